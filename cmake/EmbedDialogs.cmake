@@ -1,0 +1,15 @@
+# Writes a C++ source that holds every resources/dialogs/*.json as a string.
+# Run as: cmake -DOUTPUT=<file.cpp> -DINPUTS=<a.json;b.json> -P EmbedDialogs.cmake
+set(body "// Generated from resources/dialogs by cmake/EmbedDialogs.cmake. Do not edit.\n")
+string(APPEND body "#include \"forms/embedded_dialogs.h\"\n\nnamespace vertora {\nnamespace {\n")
+string(APPEND body "constexpr EmbeddedDialogSource kSources[] = {\n")
+foreach(input IN LISTS INPUTS)
+  file(READ "${input}" text)
+  get_filename_component(name "${input}" NAME)
+  string(APPEND body "    {\"${name}\", R\"vertora_json(${text})vertora_json\"},\n")
+endforeach()
+string(APPEND body "};\n}  // namespace\n\n")
+string(APPEND body "std::span<const EmbeddedDialogSource> EmbeddedDialogSources() { return kSources; }\n\n")
+string(APPEND body "}  // namespace vertora\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

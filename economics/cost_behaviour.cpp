@@ -1,0 +1,12 @@
+#include "economics/economics_forms.h"
+
+#include <vector>
+
+namespace vertora {
+
+std::span<const FormSpec> CostBehaviourForms() {
+  static const std::vector<FormSpec> forms = {};
+  return forms;
+}
+
+}  // namespace vertora

@@ -1,0 +1,135 @@
+#include "forms/dialog_template.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
+
+#include "forms/embedded_dialogs.h"
+
+namespace vertora {
+namespace {
+
+using nlohmann::json;
+
+const std::map<std::string_view, ControlKind>& KindNames() {
+  static const std::map<std::string_view, ControlKind> names = {
+      {"default-button", ControlKind::DefaultButton},
+      {"button", ControlKind::Button},
+      {"title", ControlKind::Title},
+      {"label", ControlKind::Label},
+      {"edit", ControlKind::Edit},
+      {"result", ControlKind::Result},
+      {"group", ControlKind::GroupBox},
+      {"radio", ControlKind::Radio},
+      {"picture", ControlKind::Picture},
+      {"link", ControlKind::Link},
+      {"tab", ControlKind::TabControl},
+      {"text-area", ControlKind::TextArea},
+  };
+  return names;
+}
+
+// Controls that take the keyboard focus by Tab unless the template says otherwise.
+bool TabStopByDefault(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button:
+    case ControlKind::Edit:
+    case ControlKind::Result:
+    case ControlKind::Link:
+    case ControlKind::TabControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DialogRect ParseRect(const json& rect) {
+  if (!rect.is_array() || rect.size() != 4) throw std::runtime_error("rect must be [x, y, w, h]");
+  return {rect[0].get<int>(), rect[1].get<int>(), rect[2].get<int>(), rect[3].get<int>()};
+}
+
+ControlTemplate ParseControl(const json& node) {
+  ControlTemplate control;
+  control.id = node.value("id", kNoControlId);
+  const auto kindName = node.at("kind").get<std::string>();
+  const auto kind = KindNames().find(kindName);
+  if (kind == KindNames().end()) throw std::runtime_error("unknown control kind " + kindName);
+  control.kind = kind->second;
+  control.text = node.value("text", "");
+  control.rect = ParseRect(node.at("rect"));
+  const auto align = node.value("align", control.kind == ControlKind::Title ? "center" : "left");
+  control.align = align == "center"  ? TextAlign::Center
+                  : align == "right" ? TextAlign::Right
+                                     : TextAlign::Left;
+  control.tabStop = node.value("tabstop", TabStopByDefault(control.kind));
+  control.sunken = node.value("sunken", control.kind == ControlKind::Title);
+  return control;
+}
+
+std::vector<DialogTemplate> LoadEmbedded() {
+  std::vector<DialogTemplate> all;
+  for (const auto& source : EmbeddedDialogSources()) {
+    try {
+      all.push_back(ParseDialogTemplate(std::string(source.json)));
+    } catch (const std::exception& fault) {
+      throw std::runtime_error(std::string(source.name) + ": " + fault.what());
+    }
+  }
+  std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.id < b.id; });
+  return all;
+}
+
+}  // namespace
+
+const ControlTemplate* DialogTemplate::control(int controlId) const {
+  for (const auto& c : controls) {
+    if (c.id == controlId && controlId != kNoControlId) return &c;
+  }
+  return nullptr;
+}
+
+DialogTemplate ParseDialogTemplate(const std::string& text) {
+  try {
+    const json node = json::parse(text);
+    DialogTemplate dialog;
+    dialog.id = node.at("id").get<int>();
+    dialog.caption = node.value("caption", "");
+    const auto& size = node.at("size");
+    dialog.width = size.at(0).get<int>();
+    dialog.height = size.at(1).get<int>();
+    if (node.contains("font")) {
+      dialog.fontFace = node["font"].at(0).get<std::string>();
+      dialog.fontPoints = node["font"].at(1).get<int>();
+    }
+    dialog.resizable = node.value("resizable", false);
+    dialog.child = node.value("child", false);
+    for (const auto& popup : node.value("menu", json::array())) {
+      MenuPopup menu{popup.at("title").get<std::string>(), {}};
+      for (const auto& item : popup.at("items")) {
+        menu.items.push_back({item.at("text").get<std::string>(), item.at("command").get<int>()});
+      }
+      dialog.menu.push_back(std::move(menu));
+    }
+    for (const auto& control : node.at("controls")) dialog.controls.push_back(ParseControl(control));
+    return dialog;
+  } catch (const json::exception& fault) {
+    throw std::runtime_error(fault.what());
+  }
+}
+
+const std::vector<DialogTemplate>& AllDialogTemplates() {
+  static const std::vector<DialogTemplate> all = LoadEmbedded();
+  return all;
+}
+
+const DialogTemplate* FindDialogTemplate(int templateId) {
+  const auto& all = AllDialogTemplates();
+  const auto found = std::lower_bound(all.begin(), all.end(), templateId,
+                                      [](const DialogTemplate& d, int id) { return d.id < id; });
+  return found != all.end() && found->id == templateId ? &*found : nullptr;
+}
+
+}  // namespace vertora

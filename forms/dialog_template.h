@@ -1,0 +1,87 @@
+// Dialog templates: the layout of every window, kept as data in
+// resources/dialogs/<id>.json and compiled into the program.
+//
+// The Qt layer builds real windows from them; the memory host and
+// vertora-calc use them to know which controls are inputs and results.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vertora {
+
+// Id of controls that have none (group boxes, most decorative labels).
+inline constexpr int kNoControlId = -1;
+
+enum class ControlKind {
+  DefaultButton,  // push button that Enter presses
+  Button,
+  Title,         // centred static text with a border at the top of a form
+  Label,         // static text
+  Edit,          // input field
+  Result,        // read-only edit field
+  GroupBox,      // frame, with or without a title
+  Radio,         // automatic radio button; all radios of a window form one group
+  Picture,       // the about box bitmap
+  Link,          // opens its own text in the web browser
+  TabControl,    // the selector's tab strip
+  TextArea,      // the report window's read-only multi-line text
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// Position and size in dialog units (a quarter of the font's average
+// character width horizontally, an eighth of its height vertically).
+struct DialogRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct ControlTemplate {
+  int id = kNoControlId;
+  ControlKind kind = ControlKind::Label;
+  std::string text;  // UTF-8
+  DialogRect rect;
+  TextAlign align = TextAlign::Left;
+  bool tabStop = false;
+  bool sunken = false;  // static edge around labels and results
+};
+
+struct MenuItem {
+  std::string text;  // "&Print...\tCtrl+P": mnemonic and shortcut as shown
+  int command = 0;
+};
+
+struct MenuPopup {
+  std::string title;
+  std::vector<MenuItem> items;
+};
+
+struct DialogTemplate {
+  int id = 0;
+  std::string caption;
+  int width = 0;  // dialog units
+  int height = 0;
+  std::string fontFace = "Arial";
+  int fontPoints = 10;
+  bool resizable = false;
+  bool child = false;  // a borderless page inside another window
+  std::vector<MenuPopup> menu;
+  std::vector<ControlTemplate> controls;  // in tab order
+
+  const ControlTemplate* control(int controlId) const;
+};
+
+// The template with this id; nullptr when there is none.
+const DialogTemplate* FindDialogTemplate(int templateId);
+// Every template, in ascending id order.
+const std::vector<DialogTemplate>& AllDialogTemplates();
+
+// Parses one template from its JSON text; throws std::runtime_error with a
+// message naming the fault.
+DialogTemplate ParseDialogTemplate(const std::string& json);
+
+}  // namespace vertora

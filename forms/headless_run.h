@@ -1,0 +1,30 @@
+// Runs one form without a window: set fields, press buttons, collect what a
+// user would have seen. vertora-calc and the tests drive forms through this.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/calculator_form.h"
+#include "forms/memory_host.h"
+
+namespace vertora {
+
+struct HeadlessRequest {
+  std::vector<std::pair<int, std::u16string>> fields;  // input id, text
+  std::vector<int> presses = {kOkButton};
+};
+
+struct HeadlessOutcome {
+  std::vector<ShownMessage> messages;                    // in the order shown
+  std::vector<std::pair<int, std::u16string>> results;  // every result field; "" if never written
+  std::optional<std::u16string> report;                 // text of the last report window opened
+};
+
+// Runs the presses in order. The caller checks that fields are inputs and
+// presses are section buttons of the form (see FormSpec::input/section).
+HeadlessOutcome RunHeadless(const FormSpec& form, const HeadlessRequest& request);
+
+}  // namespace vertora

@@ -1,0 +1,56 @@
+#include "forms/memory_host.h"
+
+#include <algorithm>
+
+namespace vertora {
+
+std::u16string MemoryHost::itemText(int controlId) const {
+  for (const auto& [id, text] : texts_) {
+    if (id == controlId) return text;
+  }
+  return {};
+}
+
+void MemoryHost::setItemText(int controlId, std::u16string_view text) {
+  for (auto& [id, current] : texts_) {
+    if (id == controlId) {
+      current.assign(text);
+      return;
+    }
+  }
+  texts_.emplace_back(controlId, std::u16string(text));
+}
+
+void MemoryHost::messageBox(std::u16string_view text, std::u16string_view caption) {
+  messages_.push_back({std::u16string(text), std::u16string(caption)});
+}
+
+bool MemoryHost::isButtonChecked(int buttonId) const {
+  return std::find(checked_.begin(), checked_.end(), buttonId) != checked_.end();
+}
+
+void MemoryHost::setChecked(int buttonId, bool checked) {
+  std::erase(checked_, buttonId);
+  if (checked) checked_.push_back(buttonId);
+}
+
+void MemoryHost::runModal(Dialog& child) {
+  MemoryHost childHost;
+  childHost.childScript_ = childScript_;
+  child.onInitDialog(childHost);
+  if (childScript_) childScript_(child, childHost);
+  children_.push_back({child.templateId(), childHost.texts_});
+  // Whatever the child's own children held is reported too, in run order.
+  for (auto& grandchild : childHost.children_) children_.push_back(std::move(grandchild));
+}
+
+void MemoryHost::press(Dialog& dialog, int commandId) {
+  if (ended_) return;
+  if (commandId == kCancelButton && !dialog.handlesCommand(commandId)) {
+    ended_ = true;
+    return;
+  }
+  dialog.onCommand(commandId, *this);
+}
+
+}  // namespace vertora

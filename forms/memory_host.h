@@ -1,0 +1,57 @@
+// A DialogHost that keeps control texts and radio states in memory and
+// records message boxes and child windows, for the tests and vertora-calc.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/dialog.h"
+
+namespace vertora {
+
+struct ShownMessage {
+  std::u16string text;
+  std::u16string caption;
+  bool operator==(const ShownMessage&) const = default;
+};
+
+class MemoryHost : public DialogHost {
+ public:
+  // What a child window held when its modal run ended.
+  struct ChildRun {
+    int templateId = 0;
+    std::vector<std::pair<int, std::u16string>> texts;
+  };
+  // Scripts a child window while it runs (the default ends it at once).
+  using ChildScript = std::function<void(Dialog& child, MemoryHost& childHost)>;
+
+  std::u16string itemText(int controlId) const override;
+  void setItemText(int controlId, std::u16string_view text) override;
+  void messageBox(std::u16string_view text, std::u16string_view caption) override;
+  bool isButtonChecked(int buttonId) const override;
+  void runModal(Dialog& child) override;
+  void endDialog() override { ended_ = true; }
+
+  // Clicks a button or menu command of `dialog`, whose window this host is.
+  // Cancel (2) ends the window, as a real host does.
+  void press(Dialog& dialog, int commandId);
+  void setChecked(int buttonId, bool checked);
+  void setChildScript(ChildScript script) { childScript_ = std::move(script); }
+
+  bool ended() const { return ended_; }
+  const std::vector<ShownMessage>& messages() const { return messages_; }
+  const std::vector<ChildRun>& children() const { return children_; }
+  const std::vector<std::pair<int, std::u16string>>& texts() const { return texts_; }
+
+ private:
+  std::vector<std::pair<int, std::u16string>> texts_;  // few controls: a flat list is fastest
+  std::vector<int> checked_;
+  std::vector<ShownMessage> messages_;
+  std::vector<ChildRun> children_;
+  ChildScript childScript_;
+  bool ended_ = false;
+};
+
+}  // namespace vertora

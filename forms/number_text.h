@@ -1,0 +1,47 @@
+// Input text rules, text-to-number conversion and result text.
+//
+// Everything here is pure and independent of the process locale: a Qt
+// program adopts the user's locale at start-up, and with a decimal-comma
+// locale strtod and printf would change meaning.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vertora {
+
+// A non-empty run of decimal digits.
+bool IsNaturalText(std::u16string_view text);
+// Digits, optionally followed by one point and more digits ("007.50").
+bool IsUnsignedRealText(std::u16string_view text);
+// As IsUnsignedRealText with one optional leading minus sign; the point
+// rule only looks at index 0, so "-" and "-.5" pass too.
+bool IsSignedRealText(std::u16string_view text);
+
+// wcstod in the "C" locale: leading white space, sign, digits, point,
+// fraction, exponent (e, E, d or D); stops at the first code unit that does
+// not fit. "-" gives +0, "-0" gives -0, overflow gives +-infinity.
+double ParseNumber(std::u16string_view text);
+// The same on UTF-8/ASCII bytes, for the batch paths.
+double ParseNumber(std::string_view text);
+
+// The three printf-style formats that result fields use.
+enum class ResultFormat {
+  TwoDecimals,   // "%0.2lf"
+  SixDecimals,   // "%f"
+  FourDecimals,  // "%0.4lf"
+};
+
+// Number of decimals written by a format.
+int DecimalsOf(ResultFormat format);
+
+// The value rounded half up to 17 significant digits (digits past the 17th
+// written as 0), then cut at the format's decimals and rounded half up;
+// minus sign whenever the sign bit is set; non-finite values as "1.#INF00",
+// "-1.#J", "1.#QNB" and so on.
+std::u16string FormatResult(ResultFormat format, double value);
+// The same text appended as ASCII to `out` (no allocation when `out` has
+// room), for the batch paths.
+void AppendResult(std::string& out, ResultFormat format, double value);
+
+}  // namespace vertora

@@ -1,0 +1,19 @@
+// Investment and loan forms.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "forms/calculator_form.h"
+
+namespace vertora {
+
+inline constexpr std::string_view kMortgageMenuClass = "PASKOLOS_MAIN_6_7";
+
+std::span<const FormSpec> InvestmentReturnForms();  // ROI, EVA, ROCE, ARR, discounting, compounding
+std::span<const FormSpec> MortgageForms();          // payment value, payment plan, balance
+// The mortgage calculator's mode menu; nullptr until it is built.
+std::unique_ptr<Dialog> CreateMortgageMenu();
+
+}  // namespace vertora

@@ -1,0 +1,12 @@
+#include "ratios/ratio_forms.h"
+
+#include <vector>
+
+namespace vertora {
+
+std::span<const FormSpec> StaffRatioForms() {
+  static const std::vector<FormSpec> forms = {};
+  return forms;
+}
+
+}  // namespace vertora

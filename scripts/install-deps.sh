@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, run and test Vertora.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev             # Qt 6 Widgets, Print Support (desktop program)
+  nlohmann-json3-dev                 # JSON: dialog templates, batch mode
+  libcli11-dev                       # command-line parsing of vertora-calc
+  libgtest-dev libgmock-dev          # unit tests
+  libbenchmark-dev                   # bench/
+  fonts-liberation                   # metric-compatible stand-in for Arial
+  xvfb xauth                         # screenshots on a virtual display
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils  # end-to-end print test
+  clang libclang-rt-14-dev           # fuzzing and sanitizers
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq >/dev/null
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

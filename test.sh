@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds Vertora on a fresh Debian machine and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"
