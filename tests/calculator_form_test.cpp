@@ -1,0 +1,98 @@
+// The one section handler that every form runs, on a small two-section form.
+#include <gtest/gtest.h>
+
+#include "forms/calculator_form.h"
+#include "forms/memory_host.h"
+
+namespace vertora {
+namespace {
+
+constexpr auto U = InputRule::UnsignedReal;
+constexpr auto S = InputRule::SignedReal;
+constexpr auto N = InputRule::Natural;
+
+// A quotient section on button 1 and a guarded section with a message on 3.
+const FormSpec& TestForm() {
+  static const FormSpec form{
+      "TEST_FORM",
+      326,
+      {{.button = 1,
+        .inputs = {{10, S, u"A must be real number !!!"},
+                   {11, U, u"B must be real possitive number !!!", u"_OTHER_"}},
+        .guards = {{[](Values v) { return v[1] == 0; }}},
+        .results = {{20, ResultFormat::TwoDecimals, [](Values v) { return v[0] / v[1]; }},
+                    {21, ResultFormat::SixDecimals, [](Values v) { return v[0] * v[1]; }}}},
+       {.button = 3,
+        .inputs = {{12, N, u"C must be possitive natural number !!!"}},
+        .guards = {{[](Values v) { return v[0] > 10; }, u"C must not exceed 10 !!!"}},
+        .results = {{22, ResultFormat::FourDecimals, [](Values v) { return v[0]; }}}}}};
+  return form;
+}
+
+struct Press {
+  std::vector<std::pair<int, std::u16string>> fields;
+  std::vector<int> buttons;
+  std::vector<ShownMessage> messages;
+  std::vector<std::pair<int, std::u16string>> results;
+};
+
+class SectionHandlerTest : public testing::TestWithParam<Press> {};
+
+TEST_P(SectionHandlerTest, ShowsMessagesInReadingOrderThenResults) {
+  const Press& press = GetParam();
+  CalculatorForm form(TestForm());
+  MemoryHost host;
+  for (const auto& [id, text] : press.fields) host.setItemText(id, text);
+
+  for (int button : press.buttons) host.press(form, button);
+
+  EXPECT_EQ(host.messages(), press.messages);
+  for (const auto& [id, text] : press.results) {
+    EXPECT_EQ(host.itemText(id), text) << "field " << id;
+  }
+  // A press never changes an input.
+  for (const auto& [id, text] : press.fields) EXPECT_EQ(host.itemText(id), text);
+}
+
+const ShownMessage kBadA{u"A must be real number !!!", u"ERROR !!!"};
+const ShownMessage kBadB{u"B must be real possitive number !!!", u"_OTHER_"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SectionHandlerTest,
+    testing::Values(
+        // Every field empty: one box per input in reading order, then NaN everywhere.
+        Press{{}, {1}, {kBadA, kBadB}, {{20, u"NaN"}, {21, u"NaN"}}},
+        // One bad field among good ones: one box.
+        Press{{{10, u"1"}, {11, u"-2"}}, {1}, {kBadB}, {{20, u"NaN"}}},
+        Press{{{10, u"x"}, {11, u"2"}}, {1}, {kBadA}, {{20, u"NaN"}, {21, u"NaN"}}},
+        // Good figures: every result with its format.
+        Press{{{10, u"1"}, {11, u"8"}}, {1}, {}, {{20, u"0.13"}, {21, u"8.000000"}}},
+        // A silent guard: "0", "0.0" and "00" alike.
+        Press{{{10, u"1"}, {11, u"0.0"}}, {1}, {}, {{20, u"NaN"}, {21, u"NaN"}}},
+        Press{{{10, u"1"}, {11, u"00"}}, {1}, {}, {{20, u"NaN"}}},
+        // A guard with a message shows it captioned as an error.
+        Press{{{12, u"11"}}, {3}, {{u"C must not exceed 10 !!!", u"ERROR !!!"}}, {{22, u"NaN"}}},
+        // One section's press leaves the other's results as they were.
+        Press{{{10, u"1"}, {11, u"8"}, {12, u"7"}},
+              {1, 3},
+              {},
+              {{20, u"0.13"}, {22, u"7.0000"}}},
+        Press{{{12, u"7"}}, {3}, {}, {{20, u""}, {22, u"7.0000"}}},
+        // Cancel ends the form; later presses do nothing.
+        Press{{{10, u"1"}, {11, u"8"}}, {2, 1}, {}, {{20, u""}}}));
+
+TEST(SectionHandlerTest, ASecondPressWithCorrectedFieldReplacesNaN) {
+  CalculatorForm form(TestForm());
+  MemoryHost host;
+  host.setItemText(10, u"3");
+  host.press(form, 1);
+  EXPECT_EQ(host.itemText(20), u"NaN");
+  host.setItemText(11, u"4");
+  host.press(form, 1);
+  EXPECT_EQ(host.itemText(20), u"0.75");
+  host.press(form, 1);
+  EXPECT_EQ(host.itemText(20), u"0.75");
+}
+
+}  // namespace
+}  // namespace vertora
