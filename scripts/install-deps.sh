@@ -12,6 +12,8 @@ packages=(
   libbenchmark-dev                   # bench/
   fonts-liberation                   # metric-compatible stand-in for Arial
   xvfb xauth                         # screenshots on a virtual display
+  librsvg2-bin                       # icon sizes rendered from the SVG at build time
+  desktop-file-utils appstream       # validating the desktop file and AppStream metainfo
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils  # end-to-end print test
   clang libclang-rt-14-dev           # fuzzing and sanitizers
 )
