@@ -1,0 +1,434 @@
+#include "forms/number_text.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace vertora {
+namespace {
+
+constexpr bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+// --- Input rules ------------------------------------------------------------------------------
+
+// Shared walk of the two real-number rules; `allow_minus` admits a minus sign at index 0.
+bool IsRealText(std::u16string_view text, bool allow_minus) {
+  if (text.empty()) return false;
+  int points = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'.') {
+      if (i == 0) return false;
+      ++points;
+    } else if (c == u'-') {
+      if (!allow_minus || i != 0) return false;
+    } else if (!IsDigit(c)) {
+      return false;
+    }
+  }
+  return text.back() != u'.' && points < 2;
+}
+
+// --- Parsing ----------------------------------------------------------------------------------
+//
+// The scan follows wcstod in the "C" locale; the digits themselves go to std::from_chars, which
+// never consults the locale and rounds correctly for any number of digits. The only gap is the
+// exponent letters d and D, which from_chars does not know: such a number is copied with an e.
+
+// White space of the "C" locale: space, \t, \n, \v, \f, \r.
+constexpr bool IsSpace(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+constexpr bool IsNumberChar(char16_t c) {
+  return IsDigit(c) || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E' || c == u'd' ||
+         c == u'D';
+}
+
+// from_chars reports overflow and underflow alike and leaves the value alone, so the direction
+// comes from a rough decimal magnitude: the two limits are 600 decades apart.
+bool IsOverflow(std::string_view number) {
+  std::size_t i = 0;
+  long magnitude = 0;
+  bool significant = false;
+  for (; i < number.size() && IsDigit(number[i]); ++i) {
+    significant = significant || number[i] != '0';
+    if (significant) ++magnitude;
+  }
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && IsDigit(number[i]); ++i) {
+      if (!significant && number[i] == '0') --magnitude;
+      significant = significant || number[i] != '0';
+    }
+  }
+  long exponent = 0;
+  if (i < number.size() && (number[i] | 0x20) == 'e') {
+    ++i;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+      exponent = std::min(exponent * 10 + (number[i] - '0'), 100'000'000L);
+    }
+    if (negative) exponent = -exponent;
+  }
+  return magnitude + exponent > 0;
+}
+
+// Converts the unsigned number at the start of [first, last); returns where it stopped.
+const char* FromChars(const char* first, const char* last, double& value) {
+  const auto [stop, error] = std::from_chars(first, last, value);
+  if (error == std::errc::result_out_of_range) {
+    value = IsOverflow(std::string_view(first, stop - first))
+                ? std::numeric_limits<double>::infinity()
+                : 0.0;
+  }
+  return stop;
+}
+
+// Length of a "d"/"D" exponent starting at `p` (letter, sign, digits), or 0 if none is there.
+std::size_t LetterDExponentLength(const char* p, const char* last) {
+  if (p == last || (*p != 'd' && *p != 'D')) return 0;
+  const char* q = p + 1;
+  if (q != last && (*q == '+' || *q == '-')) ++q;
+  if (q == last || !IsDigit(*q)) return 0;
+  while (q != last && IsDigit(*q)) ++q;
+  return q - p;
+}
+
+// Unsigned number with a d/D exponent: rewrite the letter as e and convert again. Only a
+// mantissa of many digits allocates.
+double FromCharsWithLetterD(const char* first, const char* letter, std::size_t exponent_length) {
+  const std::size_t length = (letter - first) + exponent_length;
+  char small[64];
+  std::string large;
+  char* copy = small;
+  if (length > sizeof small) {
+    large.resize(length);
+    copy = large.data();
+  }
+  std::copy(first, first + length, copy);
+  copy[letter - first] = 'e';
+  double value = 0.0;
+  FromChars(copy, copy + length, value);
+  return value;
+}
+
+double ParseAscii(const char* p, const char* last) {
+  while (p != last && IsSpace(static_cast<unsigned char>(*p))) ++p;
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  // Without a digit there is no number ("-" gives +0); this also keeps from_chars away from
+  // "inf" and "nan".
+  const bool has_digit =
+      p != last && (IsDigit(*p) || (*p == '.' && p + 1 != last && IsDigit(p[1])));
+  if (!has_digit) return 0.0;
+
+  double value = 0.0;
+  const char* stop = FromChars(p, last, value);
+  if (const std::size_t d_length = LetterDExponentLength(stop, last); d_length != 0) {
+    const bool has_exponent = std::any_of(p, stop, [](char c) { return c == 'e' || c == 'E'; });
+    if (!has_exponent) value = FromCharsWithLetterD(p, stop, d_length);
+  }
+  return negative ? -value : value;
+}
+
+// --- Result text ------------------------------------------------------------------------------
+//
+// Method: find the first 18 significant digits of the exact decimal expansion of the double
+// (truncated, never rounded), round half up to 17 on the 18th, then cut at the decimals shown
+// and round half up again on the first digit dropped. Half up only ever looks at one digit, so
+// 18 exact digits are all that is needed.
+//
+// Those digits come from one of two paths:
+//  - fast: when |value| = m * 2^e with -64 <= e <= 11, the integer part and the fraction both
+//    fit in 64 bits, and fraction * 10^19 fits in 128 bits, giving 19 digits per step;
+//  - exact: otherwise a base-10^9 big integer holds m * 2^e or m * 5^-e (the fraction as an
+//    integer), whose digit count places the point.
+
+// A digit string with the decimal point after `point` characters (point may be negative or past
+// the end); characters past `size` read as '0'. Also carries the "1#INF" style texts.
+struct DigitString {
+  static constexpr int kCapacity = 18;
+  char text[kCapacity];
+  int size = 0;
+  int point = 0;
+};
+
+// Keeps text[0..keep) and rounds half up on text[keep]: a character >= '5' raises the last one
+// kept, carrying through nines.
+void RoundHalfUp(DigitString& d, int keep) {
+  if (keep < 0) {  // the first dropped digit is one of the zeros before the string
+    d.size = 0;
+    return;
+  }
+  if (keep >= d.size) return;
+  const bool up = d.text[keep] >= '5';
+  d.size = keep;
+  if (!up) return;
+  int i = keep - 1;
+  while (i >= 0 && d.text[i] == '9') d.text[i--] = '0';
+  if (i >= 0) {
+    ++d.text[i];
+  } else {  // all nines, or nothing kept: the result is the next power of ten
+    d.text[0] = '1';
+    d.size = std::max(keep, 1);
+    ++d.point;
+  }
+}
+
+// Collects leading significant digits into a DigitString, fixing the point on the way.
+class DigitCollector {
+ public:
+  explicit DigitCollector(DigitString& out) : out_(out) { out_ = DigitString{}; }
+
+  bool Full() const { return out_.size == DigitString::kCapacity; }
+
+  void AddInteger(std::uint64_t value) {
+    char buffer[20];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    AddInteger(std::string_view(buffer, end - buffer));
+  }
+
+  void AddInteger(std::string_view digits) {
+    for (char digit : digits) Add(digit, /*integer=*/true);
+  }
+
+  // Nineteen fraction digits, leading zeros included.
+  void AddFraction19(std::uint64_t value) {
+    char buffer[19];
+    for (int i = 18; i >= 0; --i) {
+      buffer[i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    for (int i = 0; i < 19 && !Full(); ++i) Add(buffer[i], /*integer=*/false);
+  }
+
+ private:
+  void Add(char digit, bool integer) {
+    if (out_.size == 0 && digit == '0') {  // leading zero: not significant
+      if (!integer) --out_.point;
+      return;
+    }
+    if (integer) ++out_.point;
+    if (!Full()) out_.text[out_.size++] = digit;
+  }
+
+  DigitString& out_;
+};
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000u;
+
+// Fast path; false when the exponent is out of its reach.
+bool FastLeadingDigits(std::uint64_t mantissa, int exponent, DigitString& out) {
+  if (exponent < -64 || exponent > 11) return false;
+  DigitCollector digits(out);
+  if (exponent >= 0) {
+    digits.AddInteger(mantissa << exponent);
+    return true;
+  }
+  const int shift = -exponent;
+  const Uint128 mask = (Uint128{1} << shift) - 1;
+  digits.AddInteger(shift >= 64 ? 0 : mantissa >> shift);
+  auto fraction = static_cast<std::uint64_t>(mantissa & mask);
+  while (fraction != 0 && !digits.Full()) {
+    const Uint128 product = Uint128{fraction} * kTen19;
+    digits.AddFraction19(static_cast<std::uint64_t>(product >> shift));
+    fraction = static_cast<std::uint64_t>(product & mask);
+  }
+  return true;
+}
+
+// Non-negative integer in base 10^9, least significant limb first. 90 limbs hold the largest
+// case, 2^52 * 5^1074 (767 digits).
+class BigDecimal {
+ public:
+  explicit BigDecimal(std::uint64_t value) {
+    while (value != 0) {
+      limbs_[size_++] = static_cast<std::uint32_t>(value % kBase);
+      value /= kBase;
+    }
+  }
+
+  void MultiplyByPowerOfTwo(int n) {
+    for (; n >= 32; n -= 32) Multiply(std::uint64_t{1} << 32);
+    if (n > 0) Multiply(std::uint64_t{1} << n);
+  }
+
+  void MultiplyByPowerOfFive(int n) {
+    constexpr std::uint64_t kFive13 = 1'220'703'125;
+    for (; n >= 13; n -= 13) Multiply(kFive13);
+    std::uint64_t rest = 1;
+    for (; n > 0; --n) rest *= 5;
+    Multiply(rest);
+  }
+
+  int DigitCount() const {
+    char buffer[10];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, limbs_[size_ - 1]).ptr;
+    return static_cast<int>(end - buffer) + 9 * (size_ - 1);
+  }
+
+  // The digits of the top three limbs, which are at least 19 when there are three.
+  std::string_view LeadingDigits(char (&buffer)[27]) const {
+    char* end = std::to_chars(buffer, buffer + 9, limbs_[size_ - 1]).ptr;
+    for (int i = size_ - 2; i >= 0 && i >= size_ - 3; --i, end += 9) {
+      std::uint32_t limb = limbs_[i];
+      for (int j = 8; j >= 0; --j) {
+        end[j] = static_cast<char>('0' + limb % 10);
+        limb /= 10;
+      }
+    }
+    return std::string_view(buffer, end - buffer);
+  }
+
+ private:
+  static constexpr std::uint32_t kBase = 1'000'000'000;
+
+  // factor <= 2^32, so limb * factor + carry stays below 2^64.
+  void Multiply(std::uint64_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < size_; ++i) {
+      const std::uint64_t t = limbs_[i] * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(t % kBase);
+      carry = t / kBase;
+    }
+    while (carry != 0) {
+      limbs_[size_++] = static_cast<std::uint32_t>(carry % kBase);
+      carry /= kBase;
+    }
+  }
+
+  std::uint32_t limbs_[90];
+  int size_ = 0;
+};
+
+// Exact path, any finite nonzero value.
+void ExactLeadingDigits(std::uint64_t mantissa, int exponent, DigitString& out) {
+  BigDecimal number(mantissa);
+  int fraction_digits = 0;
+  if (exponent >= 0) {
+    number.MultiplyByPowerOfTwo(exponent);
+  } else {  // m / 2^k = m * 5^k / 10^k
+    number.MultiplyByPowerOfFive(-exponent);
+    fraction_digits = -exponent;
+  }
+  char buffer[27];
+  DigitCollector(out).AddInteger(number.LeadingDigits(buffer));
+  out.point = number.DigitCount() - fraction_digits;
+}
+
+// Longest text: sign, 309 integer digits, point, 6 decimals.
+constexpr std::size_t kMaxText = 320;
+
+// Writes the digit string cut at `decimals` (already rounded) in fixed notation.
+char* WriteFixed(char* out, bool negative, const DigitString& d, int decimals) {
+  const auto at = [&d](int p) { return p >= 0 && p < d.size ? d.text[p] : '0'; };
+  if (negative) *out++ = '-';
+  if (d.point <= 0) *out++ = '0';
+  for (int p = 0; p < d.point; ++p) *out++ = at(p);
+  *out++ = '.';
+  for (int p = d.point; p < d.point + decimals; ++p) *out++ = at(p);
+  return out;
+}
+
+// Fills `out` (kMaxText bytes) and returns the end of the text.
+char* WriteResult(char* out, ResultFormat format, double value) {
+  const int decimals = DecimalsOf(format);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction_bits = bits & ((std::uint64_t{1} << 52) - 1);
+
+  DigitString digits;
+  if (biased_exponent == 0x7FF) {
+    // Non-finite values print as digit strings with the point after the "1".
+    constexpr std::uint64_t kIndefinite = 0xFFF8'0000'0000'0000;
+    const std::string_view text = fraction_bits == 0    ? "1#INF"
+                                  : bits == kIndefinite ? "1#IND"
+                                                        : "1#QNAN";
+    std::memcpy(digits.text, text.data(), text.size());
+    digits.size = static_cast<int>(text.size());
+    digits.point = 1;
+  } else if (biased_exponent != 0 || fraction_bits != 0) {
+    const std::uint64_t mantissa =
+        biased_exponent == 0 ? fraction_bits : fraction_bits | (std::uint64_t{1} << 52);
+    const int exponent = std::max(biased_exponent, 1) - 1075;
+    if (!FastLeadingDigits(mantissa, exponent, digits)) {
+      ExactLeadingDigits(mantissa, exponent, digits);
+    }
+    RoundHalfUp(digits, 17);
+  }
+  RoundHalfUp(digits, digits.point + decimals);
+  return WriteFixed(out, negative, digits, decimals);
+}
+
+}  // namespace
+
+bool IsNaturalText(std::u16string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+bool IsUnsignedRealText(std::u16string_view text) {
+  return IsRealText(text, false);
+}
+
+bool IsSignedRealText(std::u16string_view text) {
+  return IsRealText(text, true);
+}
+
+double ParseNumber(std::string_view text) {
+  return ParseAscii(text.data(), text.data() + text.size());
+}
+
+double ParseNumber(std::u16string_view text) {
+  // Only ASCII can belong to a number, so the candidate run is narrowed to bytes.
+  std::size_t begin = 0;
+  while (begin < text.size() && IsSpace(text[begin])) ++begin;
+  std::size_t end = begin;
+  while (end < text.size() && IsNumberChar(text[end])) ++end;
+
+  char buffer[128];
+  if (end - begin <= sizeof buffer) {
+    std::copy(text.begin() + begin, text.begin() + end, buffer);
+    return ParseAscii(buffer, buffer + (end - begin));
+  }
+  const std::string narrow(text.begin() + begin, text.begin() + end);
+  return ParseAscii(narrow.data(), narrow.data() + narrow.size());
+}
+
+int DecimalsOf(ResultFormat format) {
+  switch (format) {
+    case ResultFormat::TwoDecimals:
+      return 2;
+    case ResultFormat::SixDecimals:
+      return 6;
+    case ResultFormat::FourDecimals:
+      return 4;
+  }
+  return 6;
+}
+
+std::u16string FormatResult(ResultFormat format, double value) {
+  char buffer[kMaxText];
+  char* end = WriteResult(buffer, format, value);
+  return std::u16string(buffer, end);
+}
+
+void AppendResult(std::string& out, ResultFormat format, double value) {
+  char buffer[kMaxText];
+  char* end = WriteResult(buffer, format, value);
+  out.append(buffer, end);
+}
+
+}  // namespace vertora
