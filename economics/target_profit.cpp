@@ -1,11 +1,141 @@
-#include "economics/economics_forms.h"
-
+// Target profit: the unit price, the volume or the markup that yields a
+// wanted profit, before tax (NORIMAS_GAUTI_PELNAS_5_9) and after tax
+// (NORIMAS_GAUTI_PELNAS_PO_MOK_5_11). Every section is independent.
 #include <vector>
 
+#include "economics/economics_forms.h"
+
 namespace vertora {
+namespace {
+
+constexpr auto N = InputRule::Natural;
+constexpr auto U = InputRule::UnsignedReal;
+constexpr auto Money = ResultFormat::TwoDecimals;
+
+constexpr char16_t kProfitWantedMessage[] = u"Profit wanted must be real possitive number !!!";
+constexpr char16_t kVariableCostMessage[] = u"Variable cost must be real possitive number !!!";
+constexpr char16_t kFixedCostMessage[] = u"Fixed cost must be real possitive number !!!";
+constexpr char16_t kUnitPriceMessage[] = u"Unit price must be real possitive number !!!";
+constexpr char16_t kTotalCostMessage[] = u"Total cost must be real possitive number !!!";
+constexpr char16_t kTaxesMessage[] = u"Taxes must be real possitive number !!!";
+constexpr char16_t kNoOfUnitsMessage[] = u"No. of units must be possitive natural number !!!";
+
+// Share of pre-tax profit left after tax; tax is typed as a percentage.
+double AfterTaxShare(double taxesPercent) {
+  return 1 - taxesPercent / 100;
+}
+
+// --- Before tax (dialog 348) ---------------------------------------------------------------
+
+Section UnitPriceForProfit() {
+  enum { kProfit, kUnitVariableCost, kFixedCost, kUnits };
+  return {.button = 1,
+          .inputs = {{1189, U, kProfitWantedMessage},
+                     {1180, U, kVariableCostMessage},
+                     {1181, U, kFixedCostMessage},
+                     {1182, N, u"Units produced must be possitive natural number !!!"}},
+          .guards = {{[](Values v) { return v[kUnits] == 0; }}},
+          .results = {{1183, Money, [](Values v) {
+                         return (v[kUnitVariableCost] * v[kUnits] + v[kProfit] + v[kFixedCost]) /
+                                v[kUnits];
+                       }}}};
+}
+
+Section UnitsForProfit() {
+  enum { kProfit, kUnitPrice, kUnitVariableCost, kFixedCost };
+  return {.button = 3,
+          .inputs = {{1191, U, kProfitWantedMessage},
+                     {1184, U, kUnitPriceMessage},
+                     {1185, U, kVariableCostMessage},
+                     {1186, U, kFixedCostMessage}},
+          .guards = {{[](Values v) { return v[kUnitPrice] - v[kUnitVariableCost] == 0; }}},
+          .results = {{1187, Money, [](Values v) {
+                         return (v[kFixedCost] + v[kProfit]) /
+                                (v[kUnitPrice] - v[kUnitVariableCost]);
+                       }}}};
+}
+
+Section MarkupForProfit() {
+  enum { kProfit, kTotalCost };
+  return {.button = 4,
+          .inputs = {{1197, U, kProfitWantedMessage}, {1193, U, kTotalCostMessage}},
+          .guards = {{[](Values v) { return v[kTotalCost] == 0; }}},
+          .results = {{1195, ResultFormat::FourDecimals,
+                       [](Values v) { return v[kProfit] / v[kTotalCost] * 100; }}}};
+}
+
+// Like UnitPriceForProfit, from the total cost; the unit count may be fractional.
+Section UnitPriceFromTotalCost() {
+  enum { kProfit, kTotalCost, kUnits };
+  return {.button = 5,
+          .inputs = {{1207, U, kProfitWantedMessage},
+                     {1200, U, kTotalCostMessage},
+                     {1205, U, u"No. of units produced must be real possitive number !!!"}},
+          .guards = {{[](Values v) { return v[kUnits] == 0; }}},
+          .results = {
+              {1203, Money, [](Values v) { return (v[kTotalCost] + v[kProfit]) / v[kUnits]; }}}};
+}
+
+// --- After tax (dialog 349): the wanted profit is grossed up to pre-tax -----------------------
+
+Section UnitPriceForNetProfit() {
+  enum { kProfit, kTaxes, kUnits, kUnitVariableCost, kFixedCost };
+  return {.button = 1,
+          .inputs = {{1212, U, kProfitWantedMessage},
+                     {1229, U, kTaxesMessage},
+                     {1230, N, kNoOfUnitsMessage},
+                     {1231, U, kVariableCostMessage},
+                     {1232, U, kFixedCostMessage}},
+          .guards = {{[](Values v) { return AfterTaxShare(v[kTaxes]) == 0; }},
+                     {[](Values v) { return v[kUnits] == 0; }}},
+          .results = {{1233, Money, [](Values v) {
+                         return (v[kProfit] / AfterTaxShare(v[kTaxes]) +
+                                 v[kUnitVariableCost] * v[kUnits] + v[kFixedCost]) /
+                                v[kUnits];
+                       }}}};
+}
+
+Section UnitsForNetProfit() {
+  enum { kProfit, kTaxes, kUnitPrice, kUnitVariableCost, kFixedCost };
+  return {.button = 3,
+          .inputs = {{1234, U, kProfitWantedMessage},
+                     {1235, U, kTaxesMessage},
+                     {1236, U, kUnitPriceMessage},
+                     {1237, U, kVariableCostMessage},
+                     {1238, U, kFixedCostMessage}},
+          .guards = {{[](Values v) { return AfterTaxShare(v[kTaxes]) == 0; }},
+                     {[](Values v) { return v[kUnitPrice] - v[kUnitVariableCost] == 0; }}},
+          .results = {{1239, Money, [](Values v) {
+                         return (v[kProfit] / AfterTaxShare(v[kTaxes]) + v[kFixedCost]) /
+                                (v[kUnitPrice] - v[kUnitVariableCost]);
+                       }}}};
+}
+
+Section UnitPriceFromTotalCostForNetProfit() {
+  enum { kProfit, kTaxes, kUnits, kTotalCost };
+  return {.button = 4,
+          .inputs = {{1240, U, kProfitWantedMessage},
+                     {1241, U, kTaxesMessage},
+                     {1242, N, kNoOfUnitsMessage},
+                     {1243, U, kTotalCostMessage}},
+          .guards = {{[](Values v) { return AfterTaxShare(v[kTaxes]) == 0; }},
+                     {[](Values v) { return v[kUnits] == 0; }}},
+          .results = {{1245, Money, [](Values v) {
+                         return (v[kProfit] / AfterTaxShare(v[kTaxes]) + v[kTotalCost]) / v[kUnits];
+                       }}}};
+}
+
+}  // namespace
 
 std::span<const FormSpec> TargetProfitForms() {
-  static const std::vector<FormSpec> forms = {};
+  static const std::vector<FormSpec> forms = {
+      {"NORIMAS_GAUTI_PELNAS_5_9",
+       348,
+       {UnitPriceForProfit(), UnitsForProfit(), MarkupForProfit(), UnitPriceFromTotalCost()}},
+      {"NORIMAS_GAUTI_PELNAS_PO_MOK_5_11",
+       349,
+       {UnitPriceForNetProfit(), UnitsForNetProfit(), UnitPriceFromTotalCostForNetProfit()}},
+  };
   return forms;
 }
 

@@ -1,11 +1,145 @@
-#include "economics/economics_forms.h"
-
+// Turnover periods and inventory orders: items 12 to 19 of the economics
+// page, each a single section on button 1.
+#include <cmath>
 #include <vector>
 
+#include "economics/economics_forms.h"
+
 namespace vertora {
+namespace {
+
+constexpr auto N = InputRule::Natural;
+constexpr auto U = InputRule::UnsignedReal;
+constexpr auto TwoDecimals = ResultFormat::TwoDecimals;
+
+FormSpec CashTurnoverCycle() {
+  enum { kPeriodDays, kAverageCash, kCashRevenue };
+  return {"PINIGU_APYVARTOS_CIKLO_TRUKME_5_12",
+          354,
+          {{.inputs = {{1348, N, u"Accounting period length must be possitive natural number !!!"},
+                       {1349, U, u"Average cash balance must be real possitive number !!!"},
+                       {1350, U, u"Cash revenue must be real possitive number !!!"}},
+            .guards = {{[](Values v) { return v[kCashRevenue] == 0; }}},
+            .results = {{1351, ResultFormat::SixDecimals, [](Values v) {
+                           return v[kAverageCash] * v[kPeriodDays] / v[kCashRevenue];
+                         }}}}}};
+}
+
+FormSpec ProductionStoringDays() {
+  enum { kStock, kDailySales };
+  return {
+      "PPRODUKCIJOS_BUVIMO_SANDELIUOSE_L_DIEN_5_13",
+      359,
+      {{.inputs = {{1381, U, u"Manufactured production stock must be real possitive number !!!"},
+                   {1382, U,
+                    u"Average value of day production sales must be real possitive number !!!"}},
+        .guards = {{[](Values v) { return v[kDailySales] == 0; }}},
+        .results = {{1383, TwoDecimals, [](Values v) { return v[kStock] / v[kDailySales]; }}}}}};
+}
+
+FormSpec InventoryTurnoverTimes() {
+  enum { kCostOfGoodsSold, kAverageInventory };
+  return {"ATSARGU_APYVARTUMAS_KARTAIS_5_14",
+          355,
+          {{.inputs = {{1357, U, u"Inventories cost of sale must be real possitive number !!!"},
+                       {1358, U, u"Average inventory value must be real possitive number !!!"}},
+            .guards = {{[](Values v) { return v[kAverageInventory] == 0; }}},
+            .results = {{1360, TwoDecimals,
+                         [](Values v) { return v[kCostOfGoodsSold] / v[kAverageInventory]; }}}}}};
+}
+
+FormSpec InventoryTurnoverDays() {
+  enum { kCostOfGoodsSold, kAverageInventory, kPeriodDays };
+  return {"ATSARGU_APYVARTUMAS_DIENOMIS_5_15",
+          356,
+          {{.inputs = {{1357, U, u"Cost of sales must be real possitive number !!!"},
+                       {1358, U, u"Average inventory value must be real possitive number !!!"},
+                       {1359, U, u"No. of days must be real possitive number !!!"}},
+            .guards = {{[](Values v) { return v[kCostOfGoodsSold] == 0; }}},
+            .results = {{1360, TwoDecimals, [](Values v) {
+                           return v[kAverageInventory] / v[kCostOfGoodsSold] * v[kPeriodDays];
+                         }}}}}};
+}
+
+FormSpec AssetTurnoverTimes() {
+  enum { kSalesRevenue, kAverageAssets };
+  return {"vTURTO_APYVARTUMAS_KARTAIS_5_16",
+          357,
+          {{.inputs = {{1365, U, u"Total sales revenue must be real possitive number !!!"},
+                       {1366, U, u"Average asset value must be real possitive number !!!"}},
+            .guards = {{[](Values v) { return v[kAverageAssets] == 0; }}},
+            .results = {{1367, TwoDecimals,
+                         [](Values v) { return v[kSalesRevenue] / v[kAverageAssets]; }}}}}};
+}
+
+FormSpec ReceivablesTurnoverDays() {
+  enum { kReceivables, kSales, kDays };
+  return {"DEBITORINIO_ISISKOLINIMO_APYV_DIENOMIS_5_17",
+          358,
+          {{.inputs = {{1373, U, u"Accounts receivable must be real possitive number !!!"},
+                       {1374, U, u"Sales must be real possitive number !!!"},
+                       {1375, N, u"No. of days must be possitive natural number !!!"}},
+            .guards = {{[](Values v) { return v[kSales] == 0; }}},
+            .results = {{1376, TwoDecimals,
+                         [](Values v) { return v[kReceivables] / v[kSales] * v[kDays]; }}}}}};
+}
+
+// EOQ = sqrt(2 × D × S / H): D yearly demand, H cost of storing one unit,
+// S cost of executing one order.
+enum { kEoqDemand, kEoqStoringCost, kEoqOrderCost };
+
+double EoqRadicand(Values v) {
+  return 2 * v[kEoqDemand] * v[kEoqOrderCost] / v[kEoqStoringCost];
+}
+
+bool EoqStoringCostIsZero(Values v) {
+  return v[kEoqStoringCost] == 0;
+}
+
+// An overflowing demand times a zero order cost makes the radicand NaN.
+bool EoqRadicandHasNoRoot(Values v) {
+  const double q = EoqRadicand(v);
+  return q < 0 || std::isnan(q);
+}
+
+FormSpec EconomicOrderQuantity() {
+  return {
+      "OPTIMALUS_UZSAKYMAS_5_18",
+      346,
+      {{.inputs = {{1156, U, u"Inventory demand during the year must be real possitive number !!!"},
+                   {1157, U,
+                    u"Expences of storing one inventory unit must be real possitive number !!!"},
+                   {1158, U, u"Order execution costs must be real possitive number !!!"}},
+        .guards = {{EoqStoringCostIsZero}, {EoqRadicandHasNoRoot}},
+        .results = {{1159, ResultFormat::FourDecimals,
+                     [](Values v) { return std::sqrt(EoqRadicand(v)); }}}}}};
+}
+
+// Yearly ordering plus storing cost at order quantity Q.
+FormSpec EconomicOrderValue() {
+  enum { kOrderQuantity, kStoringCost, kDemand, kOrderCost };
+  return {
+      "INVESTICIJOS_I_ATSARGAS_ESANT_OUD_5_19",
+      347,
+      {{.inputs = {{1167, U, u"EOQ must be real possitive number !!!"},
+                   {1168, U, u"Storing of one inventory unit must be real possitive number !!!"},
+                   {1169, U, u"Yearly inventory demand must be real possitive number !!!"},
+                   {1161, U, u"Order execution costs must be real possitive number !!!"}},
+        .guards = {{[](Values v) { return v[kOrderQuantity] == 0; }}},
+        .results = {{1170, TwoDecimals, [](Values v) {
+                       return v[kDemand] / v[kOrderQuantity] * v[kOrderCost] +
+                              v[kOrderQuantity] * 0.5 * v[kStoringCost];
+                     }}}}}};
+}
+
+}  // namespace
 
 std::span<const FormSpec> TurnoverForms() {
-  static const std::vector<FormSpec> forms = {};
+  static const std::vector<FormSpec> forms = {
+      CashTurnoverCycle(),     ProductionStoringDays(), InventoryTurnoverTimes(),
+      InventoryTurnoverDays(), AssetTurnoverTimes(),    ReceivablesTurnoverDays(),
+      EconomicOrderQuantity(), EconomicOrderValue(),
+  };
   return forms;
 }
 
