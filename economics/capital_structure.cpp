@@ -1,12 +1,71 @@
-#include "economics/economics_forms.h"
-
 #include <vector>
 
+#include "economics/economics_forms.h"
+
 namespace vertora {
+namespace {
+
+constexpr auto U = InputRule::UnsignedReal;
+constexpr auto Percent2 = ResultFormat::TwoDecimals;
+constexpr auto Percent4 = ResultFormat::FourDecimals;
+
+constexpr int kSecondOkButton = 3;
+
+// Cost of capital, four sources: cost and amount of each, source by source.
+enum { kCost1, kSum1, kCost2, kSum2, kCost3, kSum3, kCost4, kSum4 };
+
+double TotalCapital(Values v) {
+  return v[kSum4] + (v[kSum2] + v[kSum1] + v[kSum3]);
+}
+
+double WeightedCostOfCapital(Values v) {
+  const double total = TotalCapital(v);
+  return (v[kSum2] / total) * v[kCost2] + (v[kSum1] / total) * v[kCost1] +
+         (v[kSum3] / total) * v[kCost3] + (v[kSum4] / total) * v[kCost4];
+}
+
+const std::vector<FormSpec>& Forms() {
+  static const std::vector<FormSpec> forms = {
+      {"OPTIMALUS_SKOLINTO_KAPITALO_DYDIS_5_5",
+       350,
+       // t, r, i (percent), D (borrowed), E (owned): the leverage effect after tax.
+       {{.inputs = {{1236, U, u"Taxes must be real possitive number !!!"},
+                    {1237, U, u"Capital profitability must be real possitive number !!!"},
+                    {1238, U, u"Average interest rate must be real possitive number !!!"},
+                    {1241, U, u"Borowed capital must be real possitive number !!!"},
+                    {1244, U, u"Capital owned must be real possitive number !!!"}},
+         .guards = {{[](Values v) { return v[4] == 0; }}},
+         .results = {{1232, Percent4,
+                      [](Values v) {
+                        return (1 - v[0] / 100) * (v[1] - v[2]) * (v[3] / v[4]);
+                      }}}}}},
+
+      {"KAPITALO_KAINA_5_20",
+       345,
+       {{.inputs = {{1147, U, u"Capital source No.1 cost must be real possitive number !!!"},
+                    {1148, U, u"Capital source No.1 sum must be real possitive number !!!"},
+                    {1155, U, u"Capital source No.2 cost must be real possitive number !!!"},
+                    {1156, U, u"Capital source No.2 sum must be real possitive number !!!"},
+                    {1159, U, u"Capital source No.3 cost must be real possitive number !!!"},
+                    {1160, U, u"Capital source No.3 sum must be real possitive number !!!"},
+                    {1163, U, u"Capital source No.4 cost must be real possitive number !!!"},
+                    {1164, U, u"Capital source No.4 sum must be real possitive number !!!"}},
+         .guards = {{[](Values v) { return TotalCapital(v) == 0; }}},
+         .results = {{1150, Percent2, WeightedCostOfCapital}}},
+        // c, w (percent): one source's part of the average.
+        {.button = kSecondOkButton,
+         .inputs = {{1166, U, u"Capital source cost must be real possitive number !!!"},
+                    {1168, U, u"Capital source share must be real possitive number !!!"}},
+         .guards = {},
+         .results = {{1170, Percent2, [](Values v) { return (v[1] / 100) * v[0]; }}}}}},
+  };
+  return forms;
+}
+
+}  // namespace
 
 std::span<const FormSpec> CapitalStructureForms() {
-  static const std::vector<FormSpec> forms = {};
-  return forms;
+  return Forms();
 }
 
 }  // namespace vertora
