@@ -1,11 +1,87 @@
-#include "ratios/ratio_forms.h"
-
 #include <vector>
 
+#include "ratios/ratio_forms.h"
+
 namespace vertora {
+namespace {
+
+constexpr auto U = InputRule::UnsignedReal;
+constexpr auto S = InputRule::SignedReal;
+
+// A profit or cash flow over a base amount, in percent.
+struct PercentageForm {
+  std::string_view className;
+  int templateId;
+  Input numerator;
+  Input denominator;
+  int resultId;
+};
+
+// Built on first use, not at start-up, so that callers from other files' static
+// initialisers (test parameter lists) never see it unbuilt.
+const std::vector<PercentageForm>& PercentageForms() {
+  static const std::vector<PercentageForm> forms = {
+      {"GRYN_PARD_PELNINGUMAS_4_1",
+       333,
+       {1056, S, u"Net profit must be real number !!!"},
+       {1057, U, u"Sales must be real possitive number !!!"},
+       1058},
+      {"GRYNOJO_VEIKL_RENTAB_ROD_4_2",
+       334,
+       {1063, S, u"Net profit must be real number !!!"},
+       {1064, U, u"Total cost must be real possitive number !!!"},
+       1065},
+      {"NUOSAVO_KAPITALO_PELNINGUMAS_4_3",
+       335,
+       {1070, S, u"Net profit must be real number !!!"},
+       {1071, S, u"Equity must be real number !!!"},
+       1072},
+      {"GRYNOJO_PINIGU_SRAUTO_GRI_IS_PARD_4_4",
+       336,
+       {1077, S, u"Cash flow must be real number !!!"},
+       {1078, U, u"Sales must be real possitive number !!!"},
+       1079},
+      {"GRYN_PIN_SR_GRAZA_IS_TT_4_5",
+       337,
+       {1084, S, u"Cash flow must be real number !!!"},
+       {1085, U, u"Current assets must be real possitive number !!!"},
+       1086},
+      {"GRYN_PINIGU_SR_IR_PELNAS_4_6",
+       338,
+       {1091, S, u"Cash flow must be real number !!!"},
+       {1092, S, u"Net profit must be real number !!!"},
+       1093},
+      {"PINIGU_SR_IR_ISLAIDU_ATITIKIMAS_4_7",
+       339,
+       {1098, S, u"Cash flow must be real number !!!"},
+       {1099, U, u"Total liabilities must be real possitive number !!!"},
+       1100},
+      {"VISU_ISIP_APM_PINIG_KOEF_4_8",
+       340,
+       {1105, U, u"Cash flow from operations must be real possitive number !!!"},
+       {1106, U, u"Total liabilities must be real possitive number !!!"},
+       1107},
+  };
+  return forms;
+}
+
+FormSpec ToFormSpec(const PercentageForm& form) {
+  return {form.className,
+          form.templateId,
+          {{.inputs = {form.numerator, form.denominator},
+            .guards = {{[](Values v) { return v[1] == 0; }}},
+            .results = {{form.resultId, ResultFormat::TwoDecimals,
+                         [](Values v) { return v[0] / v[1] * 100; }}}}}};
+}
+
+}  // namespace
 
 std::span<const FormSpec> ProfitabilityRatioForms() {
-  static const std::vector<FormSpec> forms = {};
+  static const std::vector<FormSpec> forms = [] {
+    std::vector<FormSpec> specs;
+    for (const PercentageForm& form : PercentageForms()) specs.push_back(ToFormSpec(form));
+    return specs;
+  }();
   return forms;
 }
 
