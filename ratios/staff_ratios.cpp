@@ -1,11 +1,42 @@
-#include "ratios/ratio_forms.h"
-
 #include <vector>
 
+#include "ratios/ratio_forms.h"
+
 namespace vertora {
+namespace {
+
+constexpr auto N = InputRule::Natural;
+constexpr auto U = InputRule::UnsignedReal;
+
+// People who came and went over the average headcount; a plain ratio, not a percentage.
+FormSpec EmployeeTurnover() {
+  enum { kHired, kFired, kAverage };
+  return {"DARBUOTOJU_TEKAMUMAS",
+          320,
+          {{.inputs = {{1038, N, u"Staff emplyed mus be natural possitive number !!!"},
+                       {1042, N, u"Staff fired mus be natural possitive number !!!"},
+                       {1044, U, u"Average No. of employees must be real possitive number !!!"}},
+            .guards = {{[](Values v) { return v[kAverage] == 0; }}},
+            .results = {{1046, ResultFormat::SixDecimals,
+                         [](Values v) { return (v[kFired] + v[kHired]) / v[kAverage]; }}}}}};
+}
+
+// Administrative over non-administrative staff.
+FormSpec AdministrativeStaff() {
+  enum { kAdministrative, kNonAdministrative };
+  return {"DU_ADMINISTRACIJOS_DARBUOTOJAI",
+          319,
+          {{.inputs = {{1041, N, u"Administrative staff must be possitive natural number !!!"},
+                       {1044, N, u"Emplyee staff must be possitive natural number !!!"}},
+            .guards = {{[](Values v) { return v[kNonAdministrative] == 0; }}},
+            .results = {{1047, ResultFormat::SixDecimals,
+                         [](Values v) { return v[kAdministrative] / v[kNonAdministrative]; }}}}}};
+}
+
+}  // namespace
 
 std::span<const FormSpec> StaffRatioForms() {
-  static const std::vector<FormSpec> forms = {};
+  static const std::vector<FormSpec> forms = {EmployeeTurnover(), AdministrativeStaff()};
   return forms;
 }
 
