@@ -1,12 +1,92 @@
-#include "investment/investment_forms.h"
-
+#include <cmath>
 #include <vector>
 
+#include "investment/investment_forms.h"
+
 namespace vertora {
+namespace {
+
+constexpr auto U = InputRule::UnsignedReal;
+constexpr auto S = InputRule::SignedReal;
+constexpr auto N = InputRule::Natural;
+
+constexpr char16_t kPeriodsMessage[] = u"No. of periods must be possitive natural number !!!";
+constexpr char16_t kRateMessage[] = u"Discount rate must be real possitive number !!!";
+
+// Inputs of the forms with more than two, in reading order.
+enum { kNetProfit, kInvestedCapital, kCostOfCapital };
+enum { kIncome, kInvested, kLiquidation, kArrPeriods };
+enum { kValue, kRate, kPeriods };
+
+const std::vector<FormSpec>& Forms() {
+  static const std::vector<FormSpec> forms = {
+      {"ROI_6_1",
+       360,
+       {{.inputs = {{1388, S, u"Profit from investment must be real number !!!"},
+                    {1389, U, u"Total sum invested must be real possitive number !!!"}},
+         .guards = {{[](Values v) { return v[1] == 0; }}},
+         .results = {{1390, ResultFormat::FourDecimals,
+                      [](Values v) { return (v[0] / v[1]) * 100; }}}}}},
+      {"EVA_6_2",
+       361,
+       {{.inputs = {{1395, U, u"Net profit must be real possitive number !!!"},
+                    {1396, U, u"Invested capital must be real possitive number !!!"},
+                    {1399, U, u"Cost of capital must be real possitive number !!!"}},
+         .guards = {},
+         .results = {{1397, ResultFormat::SixDecimals,
+                      [](Values v) {
+                        return v[kNetProfit] - ((v[kCostOfCapital] / 100) * v[kInvestedCapital]);
+                      }}}}}},
+      {"ROCE_6_3",
+       362,
+       {{.inputs = {{1402, U, u"EBIT must be real possitive number !!!"},
+                    {1403, U, u"Capital employed must be real possitive number !!!"}},
+         .guards = {{[](Values v) { return v[1] == 0; }}},
+         .results = {{1404, ResultFormat::TwoDecimals,
+                      [](Values v) { return (v[0] / v[1]) * 100; }}}}}},
+      {"ARR_6_4",
+       363,
+       {{.inputs = {{1412, U, u"Income from investment must be real possitive number !!!"},
+                    {1413, U, u"Invested sum must be real possitive number !!!"},
+                    {1414, U, u"Investment liquidation cost must be real possitive number !!!"},
+                    {1415, N, u"Investment periods mus be natural possitive number !!!"}},
+         .guards = {{[](Values v) { return v[kArrPeriods] == 0; }}},
+         .results = {{1417, ResultFormat::SixDecimals,
+                      [](Values v) {
+                        // The average investment is not guarded: 0 shows as infinity or NaN.
+                        return (((v[kIncome] - v[kInvested]) / v[kArrPeriods]) /
+                                ((v[kInvested] * 0.5) + (v[kLiquidation] * 0.5))) *
+                               100;
+                      }}}}}},
+      {"DISCOUNTING_6_5",
+       364,
+       {{.inputs = {{1423, U, u"Discount value must be real possitive number !!!"},
+                    {1424, U, kRateMessage},
+                    {1425, N, kPeriodsMessage}},
+         .guards = {},
+         .results = {{1427, ResultFormat::TwoDecimals,
+                      [](Values v) {
+                        const double d = std::pow((v[kRate] / 100) + 1, v[kPeriods]);
+                        return (1 / d) * v[kValue];
+                      }}}}}},
+      {"COMPOUNDING_6_6",
+       365,
+       {{.inputs = {{1433, U, u"Present value must be real possitive number !!!"},
+                    {1434, U, kRateMessage},
+                    {1435, N, kPeriodsMessage}},
+         .guards = {},
+         .results = {{1436, ResultFormat::TwoDecimals,
+                      [](Values v) {
+                        return std::pow((v[kRate] / 100) + 1, v[kPeriods]) * v[kValue];
+                      }}}}}},
+  };
+  return forms;
+}
+
+}  // namespace
 
 std::span<const FormSpec> InvestmentReturnForms() {
-  static const std::vector<FormSpec> forms = {};
-  return forms;
+  return Forms();
 }
 
 }  // namespace vertora

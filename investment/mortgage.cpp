@@ -1,14 +1,85 @@
-#include "investment/investment_forms.h"
-
+#include <stdexcept>
+#include <string>
 #include <vector>
 
-namespace vertora {
+#include "forms/choice_menu.h"
+#include "investment/annuity.h"
+#include "investment/investment_forms.h"
+#include "investment/payment_plan.h"
 
-std::span<const FormSpec> MortgageForms() {
-  static const std::vector<FormSpec> forms = {};
+namespace vertora {
+namespace {
+
+constexpr auto U = InputRule::UnsignedReal;
+constexpr auto N = InputRule::Natural;
+constexpr auto Money = ResultFormat::TwoDecimals;
+
+constexpr char16_t kAmountMessage[] = u"Mortgage ammount must be real possitive number !!!";
+constexpr char16_t kRateMessage[] = u"Period interest rate must be real possitive number !!!";
+constexpr char16_t kPeriodsMessage[] = u"No. of periods must be possitive natural number !!!";
+
+enum { kAmount, kRate, kPeriods, kPaymentsMade };
+
+// Stores the accepted inputs and shows their plan; the window reads them
+// when it opens.
+void OpenPaymentPlan(DialogHost& host, Values v) {
+  StoredMortgagePlanInput() = {v[kAmount], v[kRate], v[kPeriods]};
+  host.runModal(PaymentPlanReport());
+}
+
+const std::vector<FormSpec>& Forms() {
+  static const std::vector<FormSpec> forms = {
+      {"PASKOLOS_6_7",
+       366,
+       {{.inputs = {{1442, U, kAmountMessage}, {1443, U, kRateMessage}, {1444, N, kPeriodsMessage}},
+         .guards = {},
+         .results = {{1445, Money,
+                      [](Values v) {
+                        return AnnuityPayment(v[kAmount], v[kRate], v[kPeriods]);
+                      }}}}}},
+      {"PASKOLOS_GRAF_6_7",
+       369,
+       {{.inputs = {{1442, U, kAmountMessage}, {1443, U, kRateMessage}, {1444, N, kPeriodsMessage}},
+         .guards = {{[](Values v) { return v[kPeriods] > kMaxPlanPeriods; },
+                     u"No. of periods must not exceed 10000 !!!"}},
+         .results = {},  // the plan shows in the report window
+         .action = OpenPaymentPlan}}},
+      {"PASKOLOS_DALINAI_APMOKETOS_6_7",
+       370,
+       {{.inputs = {{1452, U, kAmountMessage},
+                    {1453, U, kRateMessage},
+                    {1454, N, kPeriodsMessage},
+                    {1457, N, u"Number of payments must be possitive natural number !!!"}},
+         .guards = {},
+         .results = {{1455, Money,
+                      [](Values v) {
+                        return BalanceAfterPayments(v[kAmount], v[kRate], v[kPeriods],
+                                                    v[kPaymentsMade]);
+                      }}}}}},
+  };
   return forms;
 }
 
-std::unique_ptr<Dialog> CreateMortgageMenu() { return nullptr; }
+// The menu choice that opens the form of this class.
+Choice OpenOn(int radio, std::string_view className) {
+  for (const FormSpec& form : Forms()) {
+    if (form.className == className) {
+      return {radio, [&form] { return std::make_unique<CalculatorForm>(form); }};
+    }
+  }
+  throw std::logic_error("no mortgage form " + std::string(className));
+}
+
+}  // namespace
+
+std::span<const FormSpec> MortgageForms() {
+  return Forms();
+}
+
+std::unique_ptr<Dialog> CreateMortgageMenu() {
+  return std::make_unique<ChoiceMenu>(
+      368, std::vector<Choice>{OpenOn(1447, "PASKOLOS_6_7"), OpenOn(1448, "PASKOLOS_GRAF_6_7"),
+                               OpenOn(1449, "PASKOLOS_DALINAI_APMOKETOS_6_7")});
+}
 
 }  // namespace vertora

@@ -1,0 +1,33 @@
+// The mortgage payment plan: the inputs the plan form stores, the plan text
+// and the one report window that shows it.
+#pragma once
+
+#include <string>
+
+#include "report/report_window.h"
+
+namespace vertora {
+
+// More rows than anyone reads or prints; also keeps the text small.
+inline constexpr int kMaxPlanPeriods = 10000;
+
+struct MortgagePlanInput {
+  double amount = 0;
+  double ratePercent = 0;  // per period
+  double periods = 0;      // a whole number, 0 to kMaxPlanPeriods
+};
+
+// The inputs of the last plan the form accepted; they live for the whole run.
+MortgagePlanInput& StoredMortgagePlanInput();
+
+// The plan text: a title, the column header, one row per period with the
+// payment, interest, capital covered and the balance left, and a closing
+// notice. Lines end in CR LF except the last. Rows beyond kMaxPlanPeriods
+// are never produced.
+std::u16string BuildPaymentPlanText(const MortgagePlanInput& input);
+
+// The single report window of the run, showing the plan of
+// StoredMortgagePlanInput() afresh at every opening.
+ReportWindow& PaymentPlanReport();
+
+}  // namespace vertora

@@ -1,0 +1,47 @@
+#include "report/report_window.h"
+
+#include "report/report_pages.h"
+
+namespace vertora {
+namespace {
+
+ReportHost* g_reportHost = nullptr;
+
+// One print job per page. A failed page does not stop the others, and the
+// user hears of a printer fault once per command, not once per page.
+void PrintReport(const std::u16string& text, ReportHost& platform) {
+  if (!platform.hasDefaultPrinter()) {
+    platform.errorBox(kPrinterErrorText, kErrorCaption);
+    return;
+  }
+  bool everyPagePrinted = true;
+  for (const std::u16string& page : SplitReportPages(text)) {
+    everyPagePrinted = platform.printPage(page) && everyPagePrinted;
+  }
+  if (!everyPagePrinted) platform.errorBox(kPrinterErrorText, kErrorCaption);
+}
+
+}  // namespace
+
+void SetReportHost(ReportHost* host) {
+  g_reportHost = host;
+}
+
+ReportWindow::ReportWindow(TextBuilder buildText)
+    : Dialog(kReportTemplateId), buildText_(std::move(buildText)) {
+  // Copy and Print read the text area back, so they act on exactly what is
+  // shown. Copy takes the whole text, whatever is selected; a busy clipboard is
+  // skipped without a word.
+  bindCommand(kCopyCommand, [](DialogHost& host) {
+    if (g_reportHost != nullptr) g_reportHost->copyToClipboard(host.itemText(kReportTextArea));
+  });
+  bindCommand(kPrintCommand, [](DialogHost& host) {
+    if (g_reportHost != nullptr) PrintReport(host.itemText(kReportTextArea), *g_reportHost);
+  });
+}
+
+void ReportWindow::onInitDialog(DialogHost& host) {
+  host.setItemText(kReportTextArea, buildText_());
+}
+
+}  // namespace vertora
