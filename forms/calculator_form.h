@@ -42,9 +42,9 @@ struct Result {
 
 struct Section {
   int button = kOkButton;
-  std::vector<Input> inputs;
-  std::vector<Guard> guards;
-  std::vector<Result> results;
+  std::vector<Input> inputs = {};
+  std::vector<Guard> guards = {};
+  std::vector<Result> results = {};
   // For a section that acts on valid inputs instead of writing results
   // (the payment plan opens its report).
   void (*action)(DialogHost&, Values) = nullptr;
@@ -53,7 +53,7 @@ struct Section {
 struct FormSpec {
   std::string_view className;
   int templateId = 0;
-  std::vector<Section> sections;
+  std::vector<Section> sections = {};
 
   const Section* section(int button) const;
   const Input* input(int controlId) const;
