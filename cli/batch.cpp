@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <charconv>
+#include <limits>
 
 #include "app/catalogue.h"
 #include "forms/headless_run.h"
@@ -18,6 +19,27 @@ int ParseControlId(const std::string& key) {
     throw BatchError("field id \"" + key + "\" is not a number");
   }
   return id;
+}
+
+// A typo such as "feilds" would otherwise run the form with empty fields.
+void CheckKeys(const json& request) {
+  for (const auto& [key, value] : request.items()) {
+    if (key != "form" && key != "fields" && key != "press") {
+      throw BatchError("unknown key \"" + key +
+                       "\"; a request has \"form\", \"fields\", \"press\"");
+    }
+  }
+}
+
+int ParseButton(const json& button, const FormSpec& form) {
+  const bool isId = button.is_number_integer() &&
+                    button.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                    button.get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (!isId || form.section(button.get<int>()) == nullptr) {
+    throw BatchError("button " + button.dump() + " is no section of " +
+                     std::string(form.className));
+  }
+  return button.get<int>();
 }
 
 HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
@@ -40,21 +62,56 @@ HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
     const json& presses = request["press"];
     if (!presses.is_array()) throw BatchError("\"press\" must be an array of button ids");
     run.presses.clear();
-    for (const json& button : presses) {
-      if (!button.is_number_integer() || form.section(button.get<int>()) == nullptr) {
-        throw BatchError("button " + button.dump() + " is no section of " +
-                         std::string(form.className));
-      }
-      run.presses.push_back(button.get<int>());
-    }
+    for (const json& button : presses) run.presses.push_back(ParseButton(button, form));
   }
   return run;
+}
+
+enum class LineRead { Line, TooLong, End };
+
+// Reads up to the next LF (dropped) without ever holding more than `maxBytes`.
+LineRead ReadLine(std::streambuf& in, std::string& line, std::size_t maxBytes) {
+  line.clear();
+  bool readAny = false;
+  for (int c = in.sbumpc(); c != std::char_traits<char>::eof(); c = in.sbumpc()) {
+    readAny = true;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == maxBytes) {
+      while (c != '\n' && c != std::char_traits<char>::eof()) c = in.sbumpc();
+      return LineRead::TooLong;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  return readAny ? LineRead::Line : LineRead::End;
+}
+
+bool IsBlank(const std::string& line) {
+  return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the user needs the rest.
+std::string WithoutExceptionTag(const std::string& what) {
+  const auto tagEnd = what.find("] ");
+  return what.starts_with("[json.exception.") && tagEnd != std::string::npos
+             ? what.substr(tagEnd + 2)
+             : what;
+}
+
+nlohmann::ordered_json RunLine(const std::string& line) {
+  json request;
+  try {
+    request = json::parse(line);
+  } catch (const json::parse_error& fault) {
+    throw BatchError("not JSON: " + WithoutExceptionTag(fault.what()));
+  }
+  return RunBatchRequest(request);
 }
 
 }  // namespace
 
 nlohmann::ordered_json RunBatchRequest(const json& request) {
   if (!request.is_object()) throw BatchError("a request must be a JSON object");
+  CheckKeys(request);
   if (!request.contains("form") || !request["form"].is_string()) {
     throw BatchError("a request needs \"form\": the class name of a calculator");
   }
@@ -78,6 +135,33 @@ nlohmann::ordered_json RunBatchRequest(const json& request) {
   out["results"] = std::move(results);
   out["report"] = outcome.report ? ordered(Utf16ToUtf8(*outcome.report)) : ordered(nullptr);
   return out;
+}
+
+std::string JsonLine(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+int RunBatchLines(std::istream& in, std::ostream& out, std::size_t maxLineBytes) {
+  int status = 0;
+  std::string line;
+  for (;;) {
+    const LineRead read = ReadLine(*in.rdbuf(), line, maxLineBytes);
+    if (read == LineRead::End) break;
+    if (read == LineRead::Line && IsBlank(line)) continue;
+    nlohmann::ordered_json outcome;
+    try {
+      if (read == LineRead::TooLong) {
+        throw BatchError("a line longer than " + std::to_string(maxLineBytes) + " bytes");
+      }
+      outcome = RunLine(line);
+    } catch (const std::exception& fault) {
+      outcome = {{"error", fault.what()}};
+      status = 1;
+    }
+    out << JsonLine(outcome) << '\n' << std::flush;
+    if (!out) return 1;  // a closed pipe: nobody reads the rest
+  }
+  return status;
 }
 
 }  // namespace vertora

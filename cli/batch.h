@@ -1,11 +1,15 @@
-// One batch request, as a JSON object, run against the memory host.
+// Batch mode: one request, as a JSON object, run against the memory host,
+// and the JSON Lines loop of `vertora-calc --batch` around it.
 //
 // In:  {"form": "ROA_3_2", "fields": {"1017": "-15"}, "press": [1]}
 // Out: {"form": "ROA_3_2", "messages": [{"caption": ..., "text": ...}],
 //       "results": {"1020": "-5.00"}, "report": null}
 #pragma once
 
+#include <cstddef>
+#include <istream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -19,5 +23,16 @@ class BatchError : public std::runtime_error {
 
 // Throws BatchError for a request that cannot run. Keys keep the order shown above.
 nlohmann::ordered_json RunBatchRequest(const nlohmann::json& request);
+
+// The one-line text of a JSON value; invalid UTF-8 in it becomes U+FFFD.
+std::string JsonLine(const nlohmann::ordered_json& value);
+
+// Reads JSON Lines from `in` and writes one line per request to `out`,
+// flushed at once: the outcome, or {"error": "..."} for a line that cannot
+// run. Blank lines are skipped; lines longer than maxLineBytes are errors.
+// Returns 0, or 1 when a line erred or `out` stopped taking output.
+inline constexpr std::size_t kMaxBatchLineBytes = std::size_t{64} << 20;
+int RunBatchLines(std::istream& in, std::ostream& out,
+                  std::size_t maxLineBytes = kMaxBatchLineBytes);
 
 }  // namespace vertora

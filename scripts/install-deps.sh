@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils appstream       # validating the desktop file and AppStream metainfo
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils  # end-to-end print test
   clang libclang-rt-14-dev           # fuzzing and sanitizers
+  mawk                               # bench/batch.sh: the awk that vertora-calc --csv is timed against
   debootstrap                        # installing the package into a throwaway root
 )
 

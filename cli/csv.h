@@ -1,0 +1,67 @@
+// CSV as RFC 4180 writes it: cells separated by commas, a cell in double
+// quotes may hold commas, line ends and doubled quotes; lines end in CRLF or
+// LF. The reader streams: it holds one record and one input chunk at a time.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vertora {
+
+// Input that is not CSV, or a record too long to hold; what() names the line.
+class CsvError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class CsvReader {
+ public:
+  static constexpr std::size_t kDefaultMaxRecordBytes = std::size_t{64} << 20;
+
+  explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = kDefaultMaxRecordBytes);
+
+  // Reads the next record; false at the end of the input. Throws CsvError
+  // for a quoted cell that the input never closes or a record longer than
+  // maxRecordBytes. A blank line is a record of one empty cell with blank().
+  bool next();
+
+  std::size_t size() const { return cellEnds_.size(); }
+  std::string_view cell(std::size_t index) const;
+  // The record was an empty line: no bytes at all between two line ends.
+  bool blank() const { return blank_; }
+  // Line number (from 1) on which the current record starts.
+  long line() const { return recordLine_; }
+
+ private:
+  // The next input byte, or -1 at the end; refills the chunk as needed.
+  int get();
+  int peek();
+  void append(char c);
+  void endCell() { cellEnds_.push_back(text_.size()); }
+  void skipByteOrderMark();
+  [[noreturn]] void fail(const std::string& what) const;
+
+  std::istream& in_;
+  std::size_t maxRecordBytes_;
+  std::vector<char> chunk_;
+  std::size_t chunkPos_ = 0;
+  std::size_t chunkEnd_ = 0;
+  bool inputEnded_ = false;
+  bool started_ = false;
+
+  std::string text_;                   // every cell of the record, back to back
+  std::vector<std::size_t> cellEnds_;  // where each cell ends in text_
+  std::size_t recordBytes_ = 0;        // input bytes of the record, quotes included
+  bool blank_ = false;
+  long recordLine_ = 0;
+  long nextLine_ = 1;
+};
+
+// Appends one cell, quoted when it holds a comma, a quote, CR or LF.
+void AppendCsvCell(std::string& out, std::string_view cell);
+
+}  // namespace vertora

@@ -1,0 +1,33 @@
+// What `vertora-calc --list` and `--describe` print, and the labels that
+// name fields in every human-readable output.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "forms/calculator_form.h"
+#include "forms/dialog_template.h"
+
+namespace vertora {
+
+// The text a user reads beside a field: the static text nearest to its left
+// on the same row, else the title of the smallest group box around it; ""
+// when the template has neither (or lacks the field).
+std::string FieldLabel(const DialogTemplate& layout, int controlId);
+// The same on the form's own template; "" when the build lacks the template.
+std::string FieldLabel(const FormSpec& form, int controlId);
+
+std::string_view RuleName(InputRule rule);         // "signed real", ...
+std::string_view FormatName(ResultFormat format);  // "%0.2lf", ...
+
+// One line per form in AllForms() order: CLASS<TAB>TEMPLATE<TAB>CAPTION.
+void WriteFormList(std::ostream& out);
+// The sections of a form: button, inputs (id, label, rule), results (id,
+// label, format).
+void WriteFormDescription(const FormSpec& form, std::ostream& out);
+
+// A text in double quotes with JSON escapes, so that "" shows an empty label.
+std::string Quoted(std::string_view text);
+
+}  // namespace vertora

@@ -1,0 +1,395 @@
+// vertora-calc without a process: every mode through RunCalc over string
+// streams, the CSV reader and writer, and the labels of --describe.
+// Only ROA_3_2 (inputs 1017, 1018; result 1020) is used.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/batch.h"
+#include "cli/calc_main.h"
+#include "cli/csv.h"
+#include "cli/form_info.h"
+
+namespace vertora {
+namespace {
+
+using nlohmann::json;
+
+struct CalcRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+CalcRun Calc(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunCalc(args, in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// --- Modes ------------------------------------------------------------------------------------
+
+TEST(CalcModes, ListNamesEachFormWithTemplateAndCaption) {
+  const CalcRun run = Calc({"--list"});
+  EXPECT_EQ(run.status, 0);
+  const auto lines = Lines(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ROA_3_2\t326\t2. ROA (Return on Assets)"),
+            lines.end());
+  for (const auto& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+}
+
+TEST(CalcModes, DescribeShowsSectionsInputsAndResultsWithLabels) {
+  const CalcRun run = Calc({"--describe", "ROA_3_2"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "ROA_3_2  template 326  \"2. ROA (Return on Assets)\"\n"
+            "section 1\n"
+            "  input   1017  \"Net profit\"  signed real\n"
+            "  input   1018  \"Total assets\"  signed real\n"
+            "  result  1020  \"ROA (Return on Assets) %\"  %0.2lf\n");
+}
+
+TEST(CalcModes, OneRunPrintsMessagesThenLabelledResults) {
+  EXPECT_EQ(Calc({"ROA_3_2", "1017=-15", "1018=300"}).out,
+            "ROA (Return on Assets) % (1020): -5.00\n");
+
+  // Two presses: each shows its own message box; the text after the first '=' is the field's.
+  const CalcRun run = Calc({"ROA_3_2", "1017=a=b", "--press", "1", "1018=2", "--press", "1"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "ERROR !!!: Net profit must be real number !!!\n"
+            "ERROR !!!: Net profit must be real number !!!\n"
+            "ROA (Return on Assets) % (1020): NaN\n");
+}
+
+TEST(CalcModes, JsonPrintsTheBatchObject) {
+  const CalcRun run = Calc({"ROA_3_2", "1017=-15", "1018=300", "--json"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(json::parse(run.out), json::parse(R"({"form": "ROA_3_2", "messages": [],
+            "results": {"1020": "-5.00"}, "report": null})"));
+}
+
+TEST(CalcModes, HelpAndVersion) {
+  const CalcRun help = Calc({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* mode :
+       {"--list", "--describe ROA_3_2", "--batch", "--csv", "--press", "--json"}) {
+    EXPECT_NE(help.out.find(mode), std::string::npos) << mode;
+  }
+  const CalcRun version = Calc({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vertora-calc 1.4.0\n");
+}
+
+TEST(CalcModes, UsageErrorsExitTwoWithOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{}, "nothing to do"},
+      {{"NO_SUCH_FORM"}, "unknown form \"NO_SUCH_FORM\""},
+      {{"--describe", "NO_SUCH_FORM"}, "unknown form"},
+      {{"ROA_3_2", "1019=5"}, "field 1019 is not an input of ROA_3_2"},
+      {{"ROA_3_2", "x=5"}, "field id \"x\" is not a number"},
+      {{"ROA_3_2", "1017"}, "expected ID=TEXT"},
+      {{"ROA_3_2", "--press", "3"}, "button 3 is no section of ROA_3_2"},
+      {{"ROA_3_2", "--press", "one"}, "--press"},
+      {{"--list", "--batch"}, "exclude one another"},
+      {{"--list", "--json"}, "--json"},
+      {{"--csv", "-"}, "--csv needs CLASS"},
+      {{"ROA_3_2", "1017=1", "--csv", "-"}, "CSV header"},
+      {{"ROA_3_2", "--csv", "/no/such/file.csv"}, "cannot open /no/such/file.csv"},
+      {{"--frobnicate"}, "frobnicate"},
+      {{"ROA_3_2", "1017=\xC3\x28"}, "argument 2 is not valid UTF-8"},
+      {{"ROA_3_2", "1017=\xED\xA0\x80"}, "argument 2 is not valid UTF-8"},  // a surrogate
+  };
+  for (const auto& [args, says] : cases) {
+    const CalcRun run = Calc(args);
+    SCOPED_TRACE(run.err);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("vertora-calc: "));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_NE(run.err.find(says), std::string::npos) << says;
+  }
+}
+
+TEST(CalcModes, ClosedOutputStopsWithStatusOne) {
+  std::istringstream in(R"({"form": "ROA_3_2"})"
+                        "\n"
+                        R"({"form": "ROA_3_2"})"
+                        "\n");
+  std::ostream closed(nullptr);  // every write fails, as on a closed pipe
+  std::ostringstream err;
+  EXPECT_EQ(RunCalc({"--batch"}, in, closed, err), 1);
+  std::istringstream rows("1017,1018\n1,2\n");
+  EXPECT_EQ(RunCalc({"ROA_3_2", "--csv", "-"}, rows, closed, err), 1);
+  EXPECT_EQ(RunCalc({"--list"}, in, closed, err), 1);
+  EXPECT_EQ(err.str(), "");
+}
+
+// --- Batch ------------------------------------------------------------------------------------
+
+TEST(CalcBatch, AnswersEveryLineAndSkipsBlankOnes) {
+  const CalcRun run =
+      Calc({"--batch"}, R"({"form": "ROA_3_2", "fields": {"1017": "-15", "1018": "300"}})"
+                        "\n\n  \r\n"
+                        R"({"form": "ROA_3_2", "fields": {"1018": "0"}, "press": [1, 1]})"
+                        "\r\n");
+  EXPECT_EQ(run.status, 0);
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::parse(lines[0]), json::parse(R"({"form": "ROA_3_2", "messages": [],
+            "results": {"1020": "-5.00"}, "report": null})"));
+  const json second = json::parse(lines[1]);
+  EXPECT_EQ(second["messages"].size(), 2u);
+  EXPECT_EQ(second["results"]["1020"], "NaN");
+}
+
+TEST(CalcBatch, BadLinesGiveAnErrorAndTheRunGoesOn) {
+  const struct {
+    std::string line;
+    std::string says;
+  } cases[] = {
+      {"not json", "not JSON"},
+      {"[1, 2]", "must be a JSON object"},
+      {R"({"fields": {}})", "needs \"form\""},
+      {R"({"form": "NO_SUCH_FORM"})", "unknown form \"NO_SUCH_FORM\""},
+      {R"({"form": "ROA_3_2", "fields": {"1020": "1"}})", "field 1020 is not an input of ROA_3_2"},
+      {R"({"form": "ROA_3_2", "fields": {"abc": "1"}})", "is not a number"},
+      {R"({"form": "ROA_3_2", "fields": {"1017": 15}})", "field 1017 must be a text"},
+      {R"({"form": "ROA_3_2", "fields": ["1017"]})", "\"fields\" must be an object"},
+      {R"({"form": "ROA_3_2", "press": [2]})", "button 2 is no section of ROA_3_2"},
+      {R"({"form": "ROA_3_2", "press": [4294967297]})", "is no section of ROA_3_2"},
+      {R"({"form": "ROA_3_2", "press": ["1"]})", "is no section"},
+      {R"({"form": "ROA_3_2", "press": 1})", "\"press\" must be an array"},
+      {R"({"form": "ROA_3_2", "feilds": {}})", "unknown key \"feilds\""},
+      {"{\"form\": \"ROA_3_2\", \"fields\": {\"1017\": \"\xFF\"}}", "not JSON"},
+      {R"({"form": "ROA_3_2", "fields": {"1017": "\ud800"}})", "not JSON"},
+      {R"({"form": "ROA_3_2", "fields": {"1017": "\udc00x"}})", "not JSON"},
+  };
+  std::string input;
+  for (const auto& c : cases) input += c.line + "\n" + R"({"form": "ROA_3_2"})" + "\n";
+  const CalcRun run = Calc({"--batch"}, input);
+  EXPECT_EQ(run.status, 1);
+  const auto lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    const json error = json::parse(lines[2 * i]);
+    ASSERT_EQ(error.size(), 1u);
+    EXPECT_NE(error["error"].get<std::string>().find(cases[i].says), std::string::npos)
+        << error["error"];
+    EXPECT_EQ(json::parse(lines[2 * i + 1])["results"]["1020"], "NaN");
+  }
+}
+
+TEST(CalcBatch, OverlongLineIsAnErrorWithoutHoldingIt) {
+  std::istringstream in(std::string(100, ' ') + "x\n" + R"({"form": "ROA_3_2"})" + "\n");
+  std::ostringstream out;
+  EXPECT_EQ(RunBatchLines(in, out, 64), 1);
+  const auto lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("longer than 64 bytes"), std::string::npos);
+  EXPECT_EQ(json::parse(lines[1])["form"], "ROA_3_2");
+}
+
+// --- CSV mode ---------------------------------------------------------------------------------
+
+TEST(CalcCsv, OneOutputRowPerInputRow) {
+  const CalcRun run = Calc({"ROA_3_2", "--csv", "-"},
+                           "\xEF\xBB\xBF"
+                           "1018,1017\r\n"
+                           "300,-15\r\n"
+                           "0,7\r\n"
+                           "\r\n"
+                           "\"1,5\",\"x\"\"y\"\n"
+                           "2,\"multi\nline\"\n"
+                           "4,1");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "1018,1017,1020,messages\n"
+            "300,-15,-5.00,\n"
+            "0,7,NaN,\n"
+            "\"1,5\",\"x\"\"y\",NaN,ERROR !!!: Net profit must be real number !!! | "
+            "ERROR !!!: Total assets must be real number !!!\n"
+            "2,\"multi\nline\",NaN,ERROR !!!: Net profit must be real number !!!\n"
+            "4,1,25.00,\n");
+}
+
+TEST(CalcCsv, PressesTheButtonsGivenAndLeavesOtherInputsEmpty) {
+  const CalcRun run = Calc({"ROA_3_2", "--csv", "-", "--press", "1", "--press", "1"}, "1018\n10\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "1018,1020,messages\n"
+            "10,NaN,ERROR !!!: Net profit must be real number !!! | "
+            "ERROR !!!: Net profit must be real number !!!\n");
+}
+
+TEST(CalcCsv, FaultyRowsNameTheirFaultAndTheRunGoesOn) {
+  const CalcRun run = Calc({"ROA_3_2", "--csv", "-"}, "1017,1018\n1,2,3\n\xFF,2\n1,4\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "1017,1018,1020,messages\n"
+            "1,2,,\"line 2: 3 cells, the header has 2\"\n"
+            "\xFF,2,,line 3: the cell of 1017 is not valid UTF-8\n"
+            "1,4,25.00,\n");
+}
+
+TEST(CalcCsv, BadHeaderIsAUsageError) {
+  for (const std::string header : {"1017,1020", "1017,1017", "1017, 1018", "", "net,assets"}) {
+    const CalcRun run = Calc({"ROA_3_2", "--csv", "-"}, header + "\n1,2\n");
+    EXPECT_EQ(run.status, 2) << header;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("header"), std::string::npos) << run.err;
+  }
+}
+
+TEST(CalcCsv, UnreadableInputKeepsTheRowsBeforeIt) {
+  const CalcRun run = Calc({"ROA_3_2", "--csv", "-"}, "1017,1018\n1,2\n\"3,4\n5,6\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "1017,1018,1020,messages\n1,2,50.00,\n");
+  EXPECT_EQ(run.err, "vertora-calc: standard input: line 3: a quoted cell is never closed\n");
+}
+
+TEST(CalcCsv, AgreesWithBatchMode) {
+  const char* rows[][2] = {{"-15", "300"}, {"1e3", "7"}, {"-", "3"}, {"0.1", "-0.3"},
+                           {"5", "-0"},    {"x", "2"},   {"", ""}};
+  std::string csv = "1017,1018\n";
+  for (const auto& row : rows) csv += std::string(row[0]) + "," + row[1] + "\n";
+  const auto csvLines = Lines(Calc({"ROA_3_2", "--csv", "-"}, csv).out);
+  ASSERT_EQ(csvLines.size(), std::size(rows) + 1);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const auto batch = RunBatchRequest(
+        {{"form", "ROA_3_2"}, {"fields", {{"1017", rows[i][0]}, {"1018", rows[i][1]}}}});
+    std::string messages;
+    for (const auto& message : batch["messages"]) {
+      if (!messages.empty()) messages += " | ";
+      messages += message["caption"].get<std::string>() + ": " + message["text"].get<std::string>();
+    }
+    std::string expected = std::string(rows[i][0]) + "," + rows[i][1] + "," +
+                           batch["results"]["1020"].get<std::string>() + ",";
+    AppendCsvCell(expected, messages);
+    EXPECT_EQ(csvLines[i + 1], expected);
+  }
+}
+
+// --- CSV reader and writer --------------------------------------------------------------------
+
+using Records = std::vector<std::vector<std::string>>;
+
+Records ReadAll(const std::string& text, std::size_t maxRecordBytes = 1000) {
+  std::istringstream in(text);
+  CsvReader reader(in, maxRecordBytes);
+  Records records;
+  while (reader.next()) {
+    if (reader.blank()) continue;
+    auto& cells = records.emplace_back();
+    for (std::size_t i = 0; i < reader.size(); ++i) cells.emplace_back(reader.cell(i));
+  }
+  return records;
+}
+
+TEST(CsvReader, ReadsQuotingAndLineEnds) {
+  const struct {
+    std::string text;
+    Records records;
+  } cases[] = {
+      {"", {}},
+      {"a", {{"a"}}},
+      {"a,b\nc,d\n", {{"a", "b"}, {"c", "d"}}},
+      {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+      {"a,,\n,", {{"a", "", ""}, {"", ""}}},
+      {"\"a,b\",\"c\"\"d\"", {{"a,b", "c\"d"}}},
+      {"\"\"", {{""}}},
+      {"\"line\r\nend\",x\n", {{"line\r\nend", "x"}}},
+      {"a\r\rb\n", {{"a\r\rb"}}},  // a CR alone is no line end
+      {"\n\r\n\na\n\n", {{"a"}}},
+      {"\"q\"tail,x", {{"qtail", "x"}}},
+      {"in\"side,x", {{"in\"side", "x"}}},
+      {"\xEF\xBB\xBF"
+       "a,b",
+       {{"a", "b"}}},
+      {"\xEF\xBB"
+       "a",
+       {{"\xEF\xBB"
+         "a"}}},
+  };
+  for (const auto& [text, records] : cases) EXPECT_EQ(ReadAll(text), records) << text;
+}
+
+TEST(CsvReader, NumbersTheLineEachRecordStartsOn) {
+  std::istringstream in("a\n\"b\nc\"\n\nd\r\n");
+  CsvReader reader(in);
+  std::vector<long> lines;
+  while (reader.next()) lines.push_back(reader.line());
+  EXPECT_EQ(lines, (std::vector<long>{1, 2, 4, 5}));
+}
+
+TEST(CsvReader, UnclosedQuoteAndOverlongRecordAreErrors) {
+  try {
+    ReadAll("a\nb\n\"never\nclosed");
+    FAIL() << "no error";
+  } catch (const CsvError& error) {
+    EXPECT_STREQ(error.what(), "line 3: a quoted cell is never closed");
+  }
+  EXPECT_EQ(ReadAll(std::string(9, 'x') + "\n", 10).size(), 1u);
+  EXPECT_THROW(ReadAll(std::string(20, 'x'), 10), CsvError);
+  EXPECT_THROW(ReadAll("\"" + std::string(20, '\n'), 10), CsvError);
+}
+
+TEST(CsvWriter, QuotesOnlyWhatNeedsItAndReadsBack) {
+  const struct {
+    std::string cell;
+    std::string written;
+  } cases[] = {
+      {"plain", "plain"},   {"", ""},
+      {"a,b", "\"a,b\""},   {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"a\nb", "\"a\nb\""}, {"a\r\nb", "\"a\r\nb\""},
+      {" pad ", " pad "},
+  };
+  for (const auto& [cell, written] : cases) {
+    std::string out;
+    AppendCsvCell(out, cell);
+    EXPECT_EQ(out, written);
+    AppendCsvCell(out += ",", cell);
+    EXPECT_EQ(ReadAll(out), (Records{{cell, cell}})) << out;
+  }
+}
+
+// --- Labels -----------------------------------------------------------------------------------
+
+TEST(FieldLabel, NearestStaticTextToTheLeftElseTheGroupTitle) {
+  const DialogTemplate layout = ParseDialogTemplate(R"({
+    "id": 9001, "caption": "t", "size": [300, 200], "font": ["Arial", 10],
+    "controls": [
+      {"id": 10, "kind": "label", "text": "Far left", "rect": [5, 10, 40, 12]},
+      {"id": 11, "kind": "label", "text": "Near left", "rect": [50, 10, 60, 12]},
+      {"id": 12, "kind": "edit", "rect": [120, 8, 60, 14]},
+      {"id": 13, "kind": "label", "text": "Right of it", "rect": [190, 10, 60, 12]},
+      {"id": 20, "kind": "label", "text": "Row above", "rect": [5, 30, 100, 12]},
+      {"id": 21, "kind": "edit", "rect": [120, 46, 60, 14]},
+      {"kind": "group", "text": "Outer", "rect": [2, 70, 290, 100]},
+      {"kind": "group", "text": "Inner", "rect": [100, 80, 100, 40]},
+      {"id": 30, "kind": "result", "rect": [110, 90, 60, 14]},
+      {"id": 31, "kind": "result", "rect": [110, 140, 60, 14]}
+    ]})");
+  EXPECT_EQ(FieldLabel(layout, 12), "Near left");
+  EXPECT_EQ(FieldLabel(layout, 21), "");
+  EXPECT_EQ(FieldLabel(layout, 30), "Inner");
+  EXPECT_EQ(FieldLabel(layout, 31), "Outer");
+  EXPECT_EQ(FieldLabel(layout, 99), "");
+}
+
+}  // namespace
+}  // namespace vertora
