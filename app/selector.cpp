@@ -1,0 +1,37 @@
+#include "app/selector.h"
+
+#include <memory>
+
+#include "app/catalogue.h"
+#include "forms/utf.h"
+
+namespace vertora {
+
+MAIN_TAB::MAIN_TAB() : Dialog(kSelectorTemplateId) {
+  bindCommand(kOkButton, [this](DialogHost& host) { dispatch(host); });
+}
+
+void MAIN_TAB::onInitDialog(DialogHost& /*host*/) {
+  tabs_.CreatePages();
+}
+
+void MAIN_TAB::dispatch(DialogHost& host) {
+  const int index = CurrentPageIndex;
+  if (index < 0 || index >= kPageCount) {
+    host.messageBox(u"ERROR !!!", u"WARRNING !!!");
+    return;
+  }
+  const SelectionPage* page = SelectionPageTable[index];
+  if (page == nullptr) return;
+  for (const CatalogueRow& row : CatalogueRowsOfTab(index)) {
+    if (!page->isButtonChecked(row.radio)) continue;
+    // A form not built yet opens nothing.
+    if (const std::unique_ptr<Dialog> form = CreateDialog(row.className)) host.runModal(*form);
+  }
+}
+
+void CAboutDlg::onInitDialog(DialogHost& host) {
+  host.setItemText(kAboutLinkId, U16(VERTORA_WEB_ADDRESS));
+}
+
+}  // namespace vertora
