@@ -1,0 +1,170 @@
+#include "platform/controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include "platform/artwork.h"
+
+namespace vertora {
+namespace {
+
+// What the program set, where the widget shows something else.
+constexpr char kSetText[] = "vertoraText";
+
+Qt::Alignment Horizontal(TextAlign align) {
+  switch (align) {
+    case TextAlign::Center:
+      return Qt::AlignHCenter;
+    case TextAlign::Right:
+      return Qt::AlignRight;
+    case TextAlign::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+QLabel* CreateLabel(const ControlTemplate& control, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Horizontal(control.align) | Qt::AlignVCenter);
+  if (control.sunken) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  return label;
+}
+
+QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setAlignment(Horizontal(control.align) | Qt::AlignVCenter);
+  if (control.kind == ControlKind::Result) {
+    // Selectable and copyable, not changeable; grey like any read-only field.
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+  }
+  return edit;
+}
+
+QLabel* CreateLink(QWidget* parent) {
+  auto* link = new QLabel(parent);
+  link->setTextFormat(Qt::RichText);
+  link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  // Opens the address with the desktop's own URL handler.
+  link->setOpenExternalLinks(true);
+  return link;
+}
+
+QPlainTextEdit* CreateTextArea(QWidget* parent) {
+  auto* area = new QPlainTextEdit(parent);
+  area->setReadOnly(true);
+  area->setLineWrapMode(QPlainTextEdit::NoWrap);
+  area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  return area;
+}
+
+QWidget* CreateWidget(const ControlTemplate& control, const QRect& geometry, QWidget* parent) {
+  switch (control.kind) {
+    case ControlKind::DefaultButton:
+    case ControlKind::Button: {
+      auto* button = new QPushButton(parent);
+      button->setDefault(control.kind == ControlKind::DefaultButton);
+      return button;
+    }
+    case ControlKind::Title:
+    case ControlKind::Label:
+      return CreateLabel(control, parent);
+    case ControlKind::Edit:
+    case ControlKind::Result:
+      return CreateEdit(control, parent);
+    case ControlKind::GroupBox:
+      return new QGroupBox(parent);
+    case ControlKind::Radio:
+      return new QRadioButton(parent);
+    case ControlKind::Picture: {
+      auto* picture = new QLabel(parent);
+      picture->setPixmap(AboutPicture(geometry.size()));
+      return picture;
+    }
+    case ControlKind::Link:
+      return CreateLink(parent);
+    case ControlKind::TextArea:
+      return CreateTextArea(parent);
+    case ControlKind::TabControl:
+      break;
+  }
+  return new QWidget(parent);
+}
+
+}  // namespace
+
+QWidget* CreateControl(const ControlTemplate& control, const QRect& geometry, QWidget* parent) {
+  QWidget* widget = CreateWidget(control, geometry, parent);
+  widget->setGeometry(geometry);
+  if (control.id != kNoControlId) widget->setObjectName(QString::number(control.id));
+  const bool takesFocus = widget->focusPolicy() != Qt::NoFocus;
+  if (takesFocus) widget->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  if (control.kind != ControlKind::Picture)
+    SetControlText(widget, QString::fromStdString(control.text));
+  return widget;
+}
+
+int RadioTextOffset(const QWidget* radio) {
+  const QStyle* style = radio->style();
+  return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) +
+         style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio);
+}
+
+QString WrapText(const QString& text, const QFontMetrics& metrics, int width) {
+  QString wrapped = text;
+  qsizetype lineStart = 0;
+  qsizetype lastSpace = -1;
+  for (qsizetype i = 0; i <= wrapped.size(); ++i) {
+    const bool end = i == wrapped.size();
+    if (!end && wrapped[i] != u' ') continue;
+    if (metrics.horizontalAdvance(wrapped.mid(lineStart, i - lineStart)) > width &&
+        lastSpace > lineStart) {
+      wrapped[lastSpace] = u'\n';
+      lineStart = lastSpace + 1;
+    }
+    lastSpace = i;
+  }
+  return wrapped;
+}
+
+QString ControlText(const QWidget* widget) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  return widget->property(kSetText).toString();
+}
+
+void SetControlText(QWidget* widget, const QString& text) {
+  widget->setProperty(kSetText, text);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(text);
+    edit->setCursorPosition(0);
+  } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+    // Radio buttons wrap their text over the lines their height gives them.
+    radio->setText(WrapText(text, radio->fontMetrics(), radio->width() - RadioTextOffset(radio)));
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    group->setTitle(text);
+  } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    area->setPlainText(shown);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (label->textFormat() == Qt::RichText) {
+      label->setText(
+          QStringLiteral("<a href=\"%1\">%2</a>").arg(text.toHtmlEscaped(), text.toHtmlEscaped()));
+    } else {
+      label->setText(text);
+    }
+  }
+}
+
+}  // namespace vertora

@@ -1,0 +1,80 @@
+// DialogHost on Qt Widgets: a real window built from a dialog template.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "forms/dialog.h"
+
+class QPlainTextEdit;
+
+namespace vertora {
+
+class QtDialogHost;
+
+// The modal window of a host. Escape and the close box come here as a
+// press of Cancel.
+class DialogWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  DialogWindow(QtDialogHost& host, QWidget* owner);
+  QtDialogHost& host() const { return host_; }
+
+  void reject() override;
+
+ private:
+  QtDialogHost& host_;
+};
+
+class QtDialogHost : public DialogHost {
+ public:
+  // Handles commands that no window handles (About, Exit): true if handled.
+  using ApplicationCommands = std::function<bool(int command, DialogHost& from)>;
+  enum class Kind { Window, Page };
+
+  // Builds the window of `dialog` from its template, over `owner`. A page
+  // is a borderless child of `owner` instead; its Enter and Escape go to
+  // the window around it.
+  QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind = Kind::Window);
+  ~QtDialogHost() override;
+  QtDialogHost(const QtDialogHost&) = delete;
+  QtDialogHost& operator=(const QtDialogHost&) = delete;
+
+  static void setApplicationCommands(ApplicationCommands commands);
+
+  // Shows the window and runs it until it ends.
+  int exec();
+  // Runs a command as a press of its button or menu item would.
+  void runCommand(int commandId);
+
+  QWidget* widget() const { return root_; }
+  QWidget* control(int controlId) const;
+  // The widget of each template control, in template order; nullptr for a
+  // control that has no widget here.
+  const std::vector<QWidget*>& widgets() const { return widgets_; }
+  Dialog& dialog() const { return dialog_; }
+
+  std::u16string itemText(int controlId) const override;
+  void setItemText(int controlId, std::u16string_view text) override;
+  void messageBox(std::u16string_view text, std::u16string_view caption) override;
+  bool isButtonChecked(int buttonId) const override;
+  void runModal(Dialog& child) override;
+  void endDialog() override;
+
+ private:
+  void buildControls(QWidget* client);
+  void buildMenu(QDialog* window);
+  void addShortcut(const QString& keys, int command);
+  QPlainTextEdit* textAreaWithSelection() const;
+
+  Dialog& dialog_;
+  QPointer<QWidget> root_;
+  std::map<int, QWidget*> controls_;
+  std::vector<QWidget*> widgets_;
+};
+
+}  // namespace vertora

@@ -1,0 +1,59 @@
+#include "platform/vertora_app.h"
+
+#include <QApplication>
+
+#include "app/selector.h"
+#include "platform/artwork.h"
+#include "platform/dialog_units.h"
+#include "platform/qt_dialog_host.h"
+#include "report/report_window.h"
+
+namespace vertora {
+
+void CVertoraApp::PrepareApplication() {
+  QApplication::setApplicationName(QStringLiteral("Vertora"));
+  QApplication::setWindowIcon(ApplicationIcon());
+  SubstituteDialogFonts();
+}
+
+bool CVertoraApp::InitInstance() {
+  PrepareApplication();
+  SetReportHost(&reportHost_);
+  QtDialogHost::setApplicationCommands(
+      [this](int command, DialogHost& from) { return onCommand(command, from); });
+
+  MAIN_TAB selector;
+  QtDialogHost host(selector, nullptr);
+  mainWindow_ = &host;
+  selector.onInitDialog(host);
+  host.exec();
+  mainWindow_ = nullptr;
+  return false;
+}
+
+int CVertoraApp::ExitInstance() {
+  QtDialogHost::setApplicationCommands(nullptr);
+  SetReportHost(nullptr);
+  return 0;
+}
+
+void CVertoraApp::ShowAboutBox(DialogHost& from) {
+  CAboutDlg about;
+  from.runModal(about);
+}
+
+bool CVertoraApp::onCommand(int command, DialogHost& from) {
+  switch (command) {
+    case kAboutCommand:
+      ShowAboutBox(from);
+      return true;
+    case kExitCommand:
+      // As closing the main window: the selector takes it as Cancel.
+      if (mainWindow_ != nullptr) mainWindow_->widget()->close();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace vertora

@@ -1,0 +1,31 @@
+// The application object: start-up, the selector run modally, shut-down,
+// and the commands that travel past every window (About, Exit).
+#pragma once
+
+#include "forms/dialog_host.h"
+#include "platform/qt_report_host.h"
+
+namespace vertora {
+
+class QtDialogHost;
+
+class CVertoraApp {
+ public:
+  // Name, icon and fonts of every window; also what the tests need.
+  static void PrepareApplication();
+
+  // Runs the selector until it closes. Returns false: the process then ends.
+  bool InitInstance();
+  int ExitInstance();
+
+  // Shows the about box over the window that asked for it.
+  static void ShowAboutBox(DialogHost& from);
+
+ private:
+  bool onCommand(int command, DialogHost& from);
+
+  QtReportHost reportHost_;
+  QtDialogHost* mainWindow_ = nullptr;
+};
+
+}  // namespace vertora
