@@ -1,0 +1,144 @@
+#include "tests/gui/gui_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/selector.h"
+
+namespace vertora::gui_test {
+namespace {
+
+constexpr int kPollMs = 10;
+// Long enough for any window of a test; short enough that a stuck test ends.
+constexpr int kTimeoutTicks = 20'000 / kPollMs;
+
+}  // namespace
+
+std::unique_ptr<Dialog> DialogForTemplate(int templateId) {
+  switch (templateId) {
+    case kSelectorTemplateId:
+      return std::make_unique<MAIN_TAB>();
+    case kAboutTemplateId:
+      return std::make_unique<CAboutDlg>();
+    default:
+      return std::make_unique<Dialog>(templateId);
+  }
+}
+
+BuiltWindow BuildWindow(int templateId) {
+  BuiltWindow built;
+  built.dialog = DialogForTemplate(templateId);
+  const bool page = built.dialog->dialogTemplate().child;
+  built.host = std::make_unique<QtDialogHost>(
+      *built.dialog, nullptr, page ? QtDialogHost::Kind::Page : QtDialogHost::Kind::Window);
+  built.dialog->onInitDialog(*built.host);
+  built.host->widget()->show();
+  return built;
+}
+
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(target, &release);
+}
+
+void TypeText(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+  }
+}
+
+void ClickAt(QWidget* target, QPoint position) {
+  const QPointF local(position);
+  const QPointF global(target->mapToGlobal(position));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+int TemplateOf(const QWidget* window) {
+  return window != nullptr ? window->property("templateId").toInt() : 0;
+}
+
+QString Describe(const QWidget* window) {
+  if (const auto* box = qobject_cast<const QMessageBox*>(window)) {
+    return QStringLiteral("message box \"%1\": \"%2\"").arg(box->windowTitle(), box->text());
+  }
+  return QStringLiteral("window %1 \"%2\"").arg(TemplateOf(window)).arg(window->windowTitle());
+}
+
+ModalDriver::ModalDriver() {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+  timer_.start(kPollMs);
+}
+
+ModalDriver::~ModalDriver() {
+  timer_.stop();
+  for (const Expected& expected : expected_) {
+    ADD_FAILURE() << "expected " << expected.description.toStdString() << " never opened";
+  }
+}
+
+void ModalDriver::expectWindow(int templateId, Action action) {
+  expected_.push_back({QStringLiteral("window %1").arg(templateId),
+                       [templateId](QWidget* w) { return TemplateOf(w) == templateId; },
+                       std::move(action)});
+}
+
+void ModalDriver::expectMessage(const QString& caption, const QString& text) {
+  expected_.push_back({QStringLiteral("message box \"%1\": \"%2\"").arg(caption, text),
+                       [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                       [this, caption, text](QWidget* w) {
+                         auto* box = qobject_cast<QMessageBox*>(w);
+                         EXPECT_EQ(box->windowTitle(), caption);
+                         EXPECT_EQ(box->text(), text);
+                         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+                         box->button(QMessageBox::Ok)->click();
+                       }});
+}
+
+void ModalDriver::poll() {
+  QWidget* top = QApplication::activeModalWidget();
+  if (++ticks_ > kTimeoutTicks) {
+    if (top != nullptr) closeUnexpected(top, QStringLiteral("still open when the test timed out"));
+    return;
+  }
+  if (top == nullptr || !top->isVisible() || handled_.contains(top)) return;
+  handled_.append(top);
+  if (auto* box = qobject_cast<QMessageBox*>(top))
+    seen_.append(box->windowTitle() + ": " + box->text());
+  if (expected_.empty() || !expected_.front().matches(top)) {
+    closeUnexpected(top, QStringLiteral("opened unexpectedly"));
+    return;
+  }
+  Action action = std::move(expected_.front().action);
+  expected_.pop_front();
+  // Run outside this timer's slot: the action may open nested modal loops,
+  // in which the timer must keep firing.
+  QPointer<QWidget> window(top);
+  QTimer::singleShot(0, top, [window, action] {
+    if (window) action(window);
+  });
+}
+
+void ModalDriver::closeUnexpected(QWidget* window, const QString& why) {
+  ADD_FAILURE() << Describe(window).toStdString() << " " << why.toStdString();
+  QTimer::singleShot(0, window, [window] {
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+      dialog->done(QDialog::Rejected);
+    } else {
+      window->close();
+    }
+  });
+}
+
+}  // namespace vertora::gui_test

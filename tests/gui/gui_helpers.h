@@ -1,0 +1,76 @@
+// Helpers of the GUI tests: building windows from templates, pressing keys
+// and buttons, and acting on modal windows as they open.
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "forms/dialog.h"
+#include "platform/qt_dialog_host.h"
+
+namespace vertora::gui_test {
+
+// The window class a template belongs to: the selector, the about box, or
+// a plain window of the template for pages and forms.
+std::unique_ptr<Dialog> DialogForTemplate(int templateId);
+
+// A window of the template, built and shown (not modal), as onInitDialog left it.
+struct BuiltWindow {
+  std::unique_ptr<Dialog> dialog;
+  std::unique_ptr<QtDialogHost> host;
+};
+BuiltWindow BuildWindow(int templateId);
+
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void TypeText(QWidget* target, const QString& text);
+void ClickAt(QWidget* target, QPoint position);
+
+// The template id of a window built by QtDialogHost; 0 for other windows.
+int TemplateOf(const QWidget* window);
+
+// Acts on each modal window as it opens, in the order the test expects
+// them. A modal window that nobody expected (or one that stays open too
+// long) is recorded, closed and fails the test, so no test ever hangs.
+class ModalDriver {
+ public:
+  using Action = std::function<void(QWidget* window)>;
+
+  ModalDriver();
+  // Fails the test for every expected window that never opened.
+  ~ModalDriver();
+  ModalDriver(const ModalDriver&) = delete;
+  ModalDriver& operator=(const ModalDriver&) = delete;
+
+  // A window of this template; the action must end it (or leave it to the test).
+  void expectWindow(int templateId, Action action);
+  // A message box with this caption and text, closed by its OK button.
+  void expectMessage(const QString& caption, const QString& text);
+
+  // Texts of message boxes seen, "caption: text", in order.
+  const QStringList& seen() const { return seen_; }
+
+ private:
+  struct Expected {
+    QString description;
+    std::function<bool(QWidget*)> matches;
+    Action action;
+  };
+  void poll();
+  void closeUnexpected(QWidget* window, const QString& why);
+
+  std::deque<Expected> expected_;
+  QList<QPointer<QWidget>> handled_;
+  QStringList seen_;
+  QTimer timer_;
+  int ticks_ = 0;
+};
+
+QString Describe(const QWidget* window);
+
+}  // namespace vertora::gui_test

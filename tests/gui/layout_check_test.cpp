@@ -1,0 +1,180 @@
+// Every dialog template, built as a real window: no control's text is cut
+// off and no two controls overlap unless a group box frames the other.
+// Also renders every template to PNG (into $VERTORA_SCREENSHOT_DIR if set).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <cmath>
+#include <set>
+
+#include "forms/dialog_template.h"
+#include "platform/controls.h"
+#include "platform/tab_control.h"
+#include "tests/gui/gui_helpers.h"
+
+namespace vertora::gui_test {
+namespace {
+
+// Templates of other parts of the program whose layout is still being
+// fixed: their faults are printed and the test skipped, not failed.
+const std::set<int> kLayoutFixesPending = {};
+
+std::vector<int> AllTemplateIds() {
+  std::vector<int> ids;
+  for (const DialogTemplate& dialog : AllDialogTemplates()) ids.push_back(dialog.id);
+  return ids;
+}
+
+QString Name(const ControlTemplate& control) {
+  const QString id = control.id == kNoControlId ? QStringLiteral("-") : QString::number(control.id);
+  return QStringLiteral("control %1 \"%2\"").arg(id, QString::fromStdString(control.text));
+}
+
+QString SizeText(QSize size) {
+  return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// The text wrapped at spaces to `width`: its widest line and the height
+// of its lines.
+QSize WrappedSize(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  int lines = 0;
+  qreal widest = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    widest = std::max(widest, line.naturalTextWidth());
+    ++lines;
+  }
+  layout.endLayout();
+  return QSize(int(std::ceil(widest)), lines * QFontMetrics(font).height());
+}
+
+// What the text needs against what the widget gives it; empty when it fits.
+QString TextFault(QWidget* widget) {
+  const QFontMetrics metrics = widget->fontMetrics();
+  const QString text = ControlText(widget);
+  const auto tooSmall = [&](QSize needed, QSize has) {
+    return needed.width() > has.width() || needed.height() > has.height()
+               ? QStringLiteral("text needs %1 px, has %2").arg(SizeText(needed), SizeText(has))
+               : QString();
+  };
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (text.isEmpty()) return {};
+    const QRect room = label->contentsRect();
+    if (label->textFormat() == Qt::RichText) {  // a link: one line
+      return tooSmall(QSize(metrics.horizontalAdvance(text), metrics.height()), room.size());
+    }
+    return tooSmall(WrappedSize(text, label->font(), room.width()), room.size());
+  }
+  if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+    const QStringList lines = radio->text().split(u'\n');
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return tooSmall(
+        QSize(RadioTextOffset(radio) + widest, int(lines.size()) * metrics.lineSpacing()),
+        radio->size());
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    const int frame =
+        2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    QString shown = text;
+    shown.remove(u'&');
+    return tooSmall(
+        QSize(metrics.horizontalAdvance(shown) + margin + frame, metrics.height() + frame),
+        button->size());
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    if (text.isEmpty()) return {};
+    return tooSmall(QSize(metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth(), 0),
+                    group->size());
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    return tooSmall(QSize(0, edit->minimumSizeHint().height()), edit->size());
+  }
+  if (auto* tabs = qobject_cast<TabControl*>(widget)) {
+    return tooSmall(QSize(tabs->tabBar()->sizeHint().width(), 0), tabs->size());
+  }
+  return {};
+}
+
+// The strip of a group box's title, which framed controls must leave free.
+QRect TitleStrip(QWidget* widget) {
+  auto* group = qobject_cast<QGroupBox*>(widget);
+  if (group == nullptr || group->title().isEmpty()) return {};
+  const QRect frame = group->geometry();
+  return QRect(frame.left(), frame.top(), frame.width(), group->fontMetrics().height());
+}
+
+QStringList LayoutFaults(const QtDialogHost& host, const DialogTemplate& dialog) {
+  QStringList faults;
+  const std::vector<QWidget*>& widgets = host.widgets();
+  for (size_t i = 0; i < widgets.size(); ++i) {
+    QWidget* widget = widgets[i];
+    if (widget == nullptr) continue;
+    const QString name = Name(dialog.controls[i]);
+    if (const QString fault = TextFault(widget); !fault.isEmpty()) faults << name + ": " + fault;
+    if (!widget->parentWidget()->rect().contains(widget->geometry())) {
+      faults << name + ": outside the window";
+    }
+    for (size_t j = i + 1; j < widgets.size(); ++j) {
+      QWidget* other = widgets[j];
+      if (other == nullptr || !widget->geometry().intersects(other->geometry())) continue;
+      const bool firstFrames = qobject_cast<QGroupBox*>(widget) != nullptr &&
+                               widget->geometry().contains(other->geometry()) &&
+                               !TitleStrip(widget).intersects(other->geometry());
+      const bool secondFrames = qobject_cast<QGroupBox*>(other) != nullptr &&
+                                other->geometry().contains(widget->geometry()) &&
+                                !TitleStrip(other).intersects(widget->geometry());
+      if (!firstFrames && !secondFrames) faults << name + " overlaps " + Name(dialog.controls[j]);
+    }
+  }
+  return faults;
+}
+
+class TemplateLayout : public testing::TestWithParam<int> {};
+
+TEST_P(TemplateLayout, NoTextIsCutOffAndNoControlsOverlap) {
+  const int templateId = GetParam();
+  const BuiltWindow built = BuildWindow(templateId);
+  const QStringList faults = LayoutFaults(*built.host, built.dialog->dialogTemplate());
+  if (faults.isEmpty()) return;
+  const std::string report = faults.join(u'\n').toStdString();
+  if (kLayoutFixesPending.contains(templateId)) GTEST_SKIP() << "layout fix pending:\n" << report;
+  ADD_FAILURE() << "template " << templateId << ":\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplateLayout, testing::ValuesIn(AllTemplateIds()),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Template" + std::to_string(info.param);
+                         });
+
+TEST(RenderTemplates, WritesOnePictureOfEveryTemplate) {
+  QTemporaryDir scratch;
+  const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
+                             ? scratch.path()
+                             : qEnvironmentVariable("VERTORA_SCREENSHOT_DIR");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const int templateId : AllTemplateIds()) {
+    const BuiltWindow built = BuildWindow(templateId);
+    const QPixmap picture = built.host->widget()->grab();
+    const QString file = QDir(folder).filePath(QStringLiteral("%1.png").arg(templateId));
+    EXPECT_FALSE(picture.isNull()) << templateId;
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace vertora::gui_test
