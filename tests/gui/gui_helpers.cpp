@@ -69,6 +69,16 @@ int TemplateOf(const QWidget* window) {
   return window != nullptr ? window->property("templateId").toInt() : 0;
 }
 
+QtDialogHost& HostOf(QWidget* window) {
+  return qobject_cast<DialogWindow*>(window)->host();
+}
+
+void ClickButton(QWidget* window, int buttonId) {
+  auto* button = qobject_cast<QAbstractButton*>(HostOf(window).control(buttonId));
+  ASSERT_NE(button, nullptr) << "no button " << buttonId;
+  button->click();
+}
+
 QString Describe(const QWidget* window) {
   if (const auto* box = qobject_cast<const QMessageBox*>(window)) {
     return QStringLiteral("message box \"%1\": \"%2\"").arg(box->windowTitle(), box->text());
@@ -88,22 +98,29 @@ ModalDriver::~ModalDriver() {
   }
 }
 
+void ModalDriver::expect(const QString& description, std::function<bool(QWidget*)> matches,
+                         Action action) {
+  expected_.push_back({description, std::move(matches), std::move(action)});
+}
+
 void ModalDriver::expectWindow(int templateId, Action action) {
-  expected_.push_back({QStringLiteral("window %1").arg(templateId),
-                       [templateId](QWidget* w) { return TemplateOf(w) == templateId; },
-                       std::move(action)});
+  expect(
+      QStringLiteral("window %1").arg(templateId),
+      [templateId](QWidget* w) { return TemplateOf(w) == templateId; }, std::move(action));
 }
 
 void ModalDriver::expectMessage(const QString& caption, const QString& text) {
-  expected_.push_back({QStringLiteral("message box \"%1\": \"%2\"").arg(caption, text),
-                       [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
-                       [this, caption, text](QWidget* w) {
-                         auto* box = qobject_cast<QMessageBox*>(w);
-                         EXPECT_EQ(box->windowTitle(), caption);
-                         EXPECT_EQ(box->text(), text);
-                         EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-                         box->button(QMessageBox::Ok)->click();
-                       }});
+  expect(
+      QStringLiteral("message box \"%1\": \"%2\"").arg(caption, text),
+      [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+      [caption, text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        EXPECT_EQ(box->windowTitle(), caption);
+        EXPECT_EQ(box->text(), text);
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_NE(box->parentWidget(), nullptr) << "owned by the window that shows it";
+        box->button(QMessageBox::Ok)->click();
+      });
 }
 
 void ModalDriver::poll() {

@@ -33,6 +33,10 @@ void ClickAt(QWidget* target, QPoint position);
 
 // The template id of a window built by QtDialogHost; 0 for other windows.
 int TemplateOf(const QWidget* window);
+// The host of a window built by QtDialogHost.
+QtDialogHost& HostOf(QWidget* window);
+// Clicks the button with this id in the window.
+void ClickButton(QWidget* window, int buttonId);
 
 // Acts on each modal window as it opens, in the order the test expects
 // them. A modal window that nobody expected (or one that stays open too
@@ -47,9 +51,12 @@ class ModalDriver {
   ModalDriver(const ModalDriver&) = delete;
   ModalDriver& operator=(const ModalDriver&) = delete;
 
-  // A window of this template; the action must end it (or leave it to the test).
+  // A modal window that `matches`; the action must end it.
+  void expect(const QString& description, std::function<bool(QWidget*)> matches, Action action);
+  // A window of this template.
   void expectWindow(int templateId, Action action);
-  // A message box with this caption and text, closed by its OK button.
+  // A message box owned by a window, with this caption and text and no
+  // icon, closed by its OK button.
   void expectMessage(const QString& caption, const QString& text);
 
   // Texts of message boxes seen, "caption: text", in order.

@@ -1,0 +1,156 @@
+// The selector window on Qt: tabs, pages, selections and the forms OK opens.
+#include "app/selector.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/catalogue.h"
+#include "platform/tab_control.h"
+#include "tests/gui/gui_helpers.h"
+
+namespace vertora::gui_test {
+namespace {
+
+class SelectorWindowTest : public testing::Test {
+ protected:
+  SelectorWindowTest() : window(BuildWindow(kSelectorTemplateId)) {}
+
+  QWidget* selector() const { return window.host->widget(); }
+  TabControl* tabs() const {
+    return qobject_cast<TabControl*>(window.host->control(kTabControlId));
+  }
+  QWidget* page(int index) const { return tabs()->pageHost(index).widget(); }
+  QRadioButton* radio(int tab, int id) const {
+    return qobject_cast<QRadioButton*>(tabs()->pageHost(tab).control(id));
+  }
+  void clickTab(int index) const {
+    ClickAt(tabs()->tabBar(), tabs()->tabBar()->tabRect(index).center());
+  }
+  int pageOnShow() const {
+    int shown = -1;
+    for (int index = 0; index < kPageCount; ++index) {
+      if (page(index)->isVisible()) {
+        EXPECT_EQ(shown, -1) << "two pages on show";
+        shown = index;
+      }
+    }
+    return shown;
+  }
+
+  BuiltWindow window;
+};
+
+TEST_F(SelectorWindowTest, StartsOnPageZeroWithFiveTabsAndNothingSelected) {
+  EXPECT_EQ(selector()->windowTitle(), "VERTORA");
+  const QStringList texts = {"1. Enterprise financial ratios", "2. Staff accounting",
+                             "3. Solvency ratios", "4. Enterprise economics",
+                             "5. Discounting \\ Project economics \\ Mortgage calc."};
+  ASSERT_EQ(tabs()->tabBar()->count(), kPageCount);
+  for (int index = 0; index < kPageCount; ++index) {
+    EXPECT_EQ(tabs()->tabBar()->tabText(index), texts[index]);
+  }
+  EXPECT_EQ(tabs()->tabBar()->currentIndex(), 0);
+  EXPECT_EQ(pageOnShow(), 0);
+  EXPECT_EQ(CurrentPageIndex, 0);
+  EXPECT_EQ(selector()->focusWidget(), window.host->control(kOkButton));
+
+  for (int index = 0; index < kPageCount; ++index) {
+    SCOPED_TRACE(index);
+    const QList<QRadioButton*> radios = page(index)->findChildren<QRadioButton*>();
+    EXPECT_FALSE(radios.isEmpty());
+    for (const QRadioButton* button : radios) {
+      EXPECT_FALSE(button->isChecked());
+      // The tab control cuts the page: nothing may lie beyond what it shows.
+      EXPECT_TRUE(page(index)->rect().contains(button->geometry())) << button->text().toStdString();
+    }
+  }
+}
+
+TEST_F(SelectorWindowTest, ThePageOnShowFollowsTheTabByMouseAndKeyboard) {
+  clickTab(2);
+  EXPECT_EQ(pageOnShow(), 2);
+  EXPECT_EQ(CurrentPageIndex, 2);
+  radio(2, 1010)->click();
+
+  clickTab(2);  // the tab on show again: nothing changes
+  EXPECT_EQ(pageOnShow(), 2);
+  PressKey(tabs()->tabBar(), Qt::Key_Right);
+  EXPECT_EQ(pageOnShow(), 3);
+  EXPECT_EQ(CurrentPageIndex, 3);
+  PressKey(tabs()->tabBar(), Qt::Key_Left);
+  PressKey(tabs()->tabBar(), Qt::Key_Left);
+  EXPECT_EQ(pageOnShow(), 1);
+
+  clickTab(2);
+  EXPECT_EQ(pageOnShow(), 2);
+  EXPECT_TRUE(radio(2, 1010)->isChecked());
+  radio(2, 1012)->click();
+  EXPECT_FALSE(radio(2, 1010)->isChecked()) << "one group per page";
+  EXPECT_TRUE(radio(2, 1012)->isChecked());
+}
+
+TEST_F(SelectorWindowTest, OkWithNothingSelectedOpensNothing) {
+  ModalDriver unexpectedOnly;
+  ClickButton(selector(), kOkButton);
+  PressKey(radio(0, 1007), Qt::Key_Return);
+  EXPECT_TRUE(selector()->isVisible());
+}
+
+TEST_F(SelectorWindowTest, EscapeInAPageClosesTheSelector) {
+  PressKey(radio(0, 1007), Qt::Key_Escape);
+  EXPECT_FALSE(selector()->isVisible());
+}
+
+struct Choice {
+  int tab;
+  int radio;
+  int form;
+};
+
+class SelectorChoiceTest : public SelectorWindowTest, public testing::WithParamInterface<Choice> {};
+
+// OK, or Enter on the page, opens the form chosen on the page on show,
+// always from empty fields; afterwards page and selection are as they were.
+TEST_P(SelectorChoiceTest, OpensTheChosenFormAndKeepsTheChoice) {
+  const Choice choice = GetParam();
+  if (FindDialogTemplate(choice.form) == nullptr) GTEST_SKIP() << "template not built yet";
+  clickTab(choice.tab);
+  radio(choice.tab, choice.radio)->click();
+
+  ModalDriver driver;
+  QStringList firstInputs;
+  const auto typeAndCancel = [&](QWidget* form) {
+    for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+      EXPECT_TRUE(field->text().isEmpty());
+      if (!field->isReadOnly()) field->setText("12");
+    }
+    ClickButton(form, kCancelButton);
+  };
+  driver.expectWindow(choice.form, typeAndCancel);
+  driver.expectWindow(choice.form, [](QWidget* form) {
+    for (QLineEdit* field : form->findChildren<QLineEdit*>()) EXPECT_TRUE(field->text().isEmpty());
+    PressKey(form, Qt::Key_Escape);
+  });
+  ClickButton(selector(), kOkButton);
+  EXPECT_EQ(pageOnShow(), choice.tab);
+  EXPECT_TRUE(radio(choice.tab, choice.radio)->isChecked());
+
+  PressKey(radio(choice.tab, choice.radio), Qt::Key_Return);
+  EXPECT_EQ(pageOnShow(), choice.tab);
+  EXPECT_TRUE(radio(choice.tab, choice.radio)->isChecked());
+  EXPECT_TRUE(selector()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Radio1010, SelectorChoiceTest,
+                         testing::Values(Choice{0, 1010, 329}, Choice{3, 1010, 342},
+                                         Choice{4, 1010, 360}),
+                         [](const testing::TestParamInfo<Choice>& info) {
+                           return "Page" + std::to_string(info.param.tab);
+                         });
+
+}  // namespace
+}  // namespace vertora::gui_test
