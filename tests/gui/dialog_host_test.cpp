@@ -1,0 +1,203 @@
+// QtDialogHost: a calculator form, the report window and the command route
+// on real widgets.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
+
+#include "app/catalogue.h"
+#include "app/selector.h"
+#include "platform/qt_report_host.h"
+#include "report/memory_report_host.h"
+#include "report/report_window.h"
+#include "tests/gui/gui_helpers.h"
+
+namespace vertora::gui_test {
+namespace {
+
+// A form's window, built and shown as the selector's OK would show it.
+struct OpenForm {
+  explicit OpenForm(std::string_view className)
+      : dialog(CreateDialog(className)), host(*dialog, nullptr) {
+    dialog->onInitDialog(host);
+    host.widget()->show();
+  }
+  QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(host.control(id)); }
+
+  std::unique_ptr<Dialog> dialog;
+  QtDialogHost host;
+};
+
+// The widgets that Tab visits, in order, from the first one.
+std::vector<QWidget*> TabChain(QWidget* first) {
+  std::vector<QWidget*> chain = {first};
+  for (QWidget* next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(first->window())) {
+      chain.push_back(next);
+    }
+  }
+  return chain;
+}
+
+TEST(QtDialogHostTest, RoaFormShowsOneMessagePerBadFieldThenNaNThenTheResult) {
+  OpenForm roa("ROA_3_2");
+  QWidget* window = roa.host.widget();
+  EXPECT_EQ(window->windowTitle(), "2. ROA (Return on Assets)");
+  EXPECT_EQ(window->focusWidget(), roa.host.control(kOkButton));
+  EXPECT_EQ(TabChain(roa.host.control(kOkButton)),
+            (std::vector<QWidget*>{roa.host.control(1), roa.host.control(2), roa.host.control(1017),
+                                   roa.host.control(1018), roa.host.control(1020)}));
+
+  {
+    ModalDriver driver;
+    driver.expectMessage("ERROR !!!", "Net profit must be real number !!!");
+    driver.expectMessage("ERROR !!!", "Total assets must be real number !!!");
+    TypeText(roa.field(1017), "12a");
+    ClickButton(window, kOkButton);
+  }
+  EXPECT_EQ(roa.field(1020)->text(), "NaN");
+  EXPECT_EQ(roa.field(1017)->text(), "12a") << "a press never changes an input";
+
+  ModalDriver none;
+  roa.field(1017)->clear();
+  TypeText(roa.field(1017), "-15");
+  TypeText(roa.field(1018), "300");
+  PressKey(roa.field(1018), Qt::Key_Return);  // Enter in a field presses the default button
+  EXPECT_EQ(roa.host.itemText(1020), u"-5.00");
+
+  // Results can be selected and copied but not changed.
+  EXPECT_TRUE(roa.field(1020)->isReadOnly());
+  TypeText(roa.field(1020), "9");
+  EXPECT_EQ(roa.field(1020)->text(), "-5.00");
+}
+
+TEST(QtDialogHostTest, EscapeAndTheCloseBoxEndAFormThatDoesNotBindCancel) {
+  OpenForm roa("ROA_3_2");
+  PressKey(roa.field(1017), Qt::Key_Escape);
+  EXPECT_FALSE(roa.host.widget()->isVisible());
+
+  OpenForm again("ROA_3_2");
+  again.host.widget()->close();
+  EXPECT_FALSE(again.host.widget()->isVisible());
+}
+
+class CountsCancel : public Dialog {
+ public:
+  CountsCancel() : Dialog(326) {
+    bindCommand(kCancelButton, [this](DialogHost&) { ++presses; });
+  }
+  int presses = 0;
+};
+
+TEST(QtDialogHostTest, AWindowThatBindsCancelGetsEscapeAndTheCloseBox) {
+  CountsCancel dialog;
+  QtDialogHost host(dialog, nullptr);
+  host.widget()->show();
+  PressKey(host.control(1017), Qt::Key_Escape);
+  host.widget()->close();
+  ClickButton(host.widget(), kCancelButton);
+  EXPECT_EQ(dialog.presses, 3);
+  EXPECT_TRUE(host.widget()->isVisible());
+}
+
+// Restores the application's command handler a test replaced.
+struct ApplicationCommandsSpy {
+  ApplicationCommandsSpy() {
+    QtDialogHost::setApplicationCommands([this](int command, DialogHost&) {
+      commands.push_back(command);
+      return true;
+    });
+  }
+  ~ApplicationCommandsSpy() { QtDialogHost::setApplicationCommands(nullptr); }
+  std::vector<int> commands;
+};
+
+// The report window, shown over nothing, with a recording clipboard and printer.
+class ReportWindowTest : public testing::Test {
+ protected:
+  static constexpr char16_t kText[] = u"Plan\r\n\u2022 1\t100.00\r\nlast line";
+
+  ReportWindowTest() : report([] { return std::u16string(kText); }), host(report, nullptr) {
+    SetReportHost(&platform);
+    report.onInitDialog(host);
+    host.widget()->show();
+  }
+  ~ReportWindowTest() override { SetReportHost(nullptr); }
+
+  QPlainTextEdit* area() const {
+    return qobject_cast<QPlainTextEdit*>(host.control(kReportTextArea));
+  }
+  void pressShortcut(const QKeySequence& keys) const {
+    for (QShortcut* shortcut : host.widget()->findChildren<QShortcut*>()) {
+      if (shortcut->key() == keys) return emit shortcut->activated();
+    }
+    ADD_FAILURE() << "no shortcut " << keys.toString().toStdString();
+  }
+
+  MemoryReportHost platform;
+  ReportWindow report;
+  QtDialogHost host;
+};
+
+TEST_F(ReportWindowTest, ShowsTheTextReadOnlyAndGivesItBackAsItWasSet) {
+  ASSERT_NE(area(), nullptr);
+  EXPECT_TRUE(area()->isReadOnly());
+  EXPECT_EQ(host.itemText(kReportTextArea), kText);
+  EXPECT_EQ(area()->toPlainText(), QString::fromUtf16(kText).replace("\r\n", "\n"));
+}
+
+TEST_F(ReportWindowTest, CtrlCCopiesTheSelectionOrElseTheWholeReport) {
+  pressShortcut(QKeySequence("Ctrl+C"));
+  EXPECT_EQ(platform.clipboard(), std::u16string(kText));
+
+  QTextCursor cursor = area()->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(4, QTextCursor::KeepAnchor);
+  area()->setTextCursor(cursor);
+  QGuiApplication::clipboard()->clear();
+  pressShortcut(QKeySequence("Ctrl+C"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Plan");
+}
+
+TEST_F(ReportWindowTest, CtrlPPrintsAndTheMenuRunsTheCommands) {
+  pressShortcut(QKeySequence("Ctrl+P"));
+  EXPECT_EQ(platform.printedPages(), std::vector<std::u16string>{kText});
+
+  ApplicationCommandsSpy application;
+  for (QAction* action : host.widget()->findChildren<QAction*>()) action->trigger();
+  EXPECT_EQ(platform.printedPages().size(), 2u);
+  EXPECT_EQ(platform.clipboard(), std::u16string(kText));
+  EXPECT_EQ(application.commands, std::vector<int>{kAboutCommand}) << "About is the application's";
+}
+
+TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
+  const QSize before = area()->size();
+  host.widget()->resize(host.widget()->size() + QSize(120, 80));
+  EXPECT_EQ(area()->size(), before + QSize(120, 80));
+}
+
+TEST(QtReportHostTest, CopiesPlainTextAndShowsErrorsWithAnIconAndNoOwner) {
+  QtReportHost platform;
+  EXPECT_TRUE(platform.copyToClipboard(u"a\tb\r\nc"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\tb\r\nc");
+
+  ModalDriver driver;
+  driver.expect(
+      "printer error box", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+      [](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        EXPECT_EQ(box->windowTitle(), "ERROR !!!");
+        EXPECT_EQ(box->text(), "PRINTER ERROR !!!");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->parentWidget(), nullptr);
+        box->button(QMessageBox::Ok)->click();
+      });
+  platform.errorBox(kPrinterErrorText, kErrorCaption);
+}
+
+}  // namespace
+}  // namespace vertora::gui_test
