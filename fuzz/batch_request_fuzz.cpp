@@ -1,9 +1,13 @@
-// One `vertora-calc --batch` line on any bytes: either not JSON, or a
-// BatchError, or an answer object whose every result field holds a text a
-// form may show. Any other exception or a crash is a failure.
+// `vertora-calc --batch` on any bytes. As one request: not JSON, or a
+// BatchError, or an answer whose every result field holds a text a form may
+// show; any other exception or a crash is a failure. As JSON Lines: one
+// answer or {"error": ...} per line that is not blank, and status 1 exactly
+// when a line erred.
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/catalogue.h"
 #include "cli/batch.h"
@@ -13,8 +17,12 @@
 
 namespace {
 
-// The format of a result field of `form`, or nullptr if it is none.
-const vertora::Result* FindResult(const vertora::FormSpec& form, const std::string& id) {
+using vertora::fuzz::Require;
+
+// Small, so that the fuzzer meets the limit; the program's own is 64 MiB.
+constexpr std::size_t kMaxLineBytes = 512;
+
+const vertora::Result* FindResult(const vertora::FormSpec& form, std::string_view id) {
   for (const auto& section : form.sections) {
     for (const auto& result : section.results) {
       if (std::to_string(result.id) == id) return &result;
@@ -23,33 +31,77 @@ const vertora::Result* FindResult(const vertora::FormSpec& form, const std::stri
   return nullptr;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+template <typename Json>
+void CheckAnswer(const Json& answer) {
   using namespace vertora;
-  using fuzz::Require;
-  const auto request =
-      nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded()) return 0;
-
-  nlohmann::ordered_json answer;
-  try {
-    answer = RunBatchRequest(request);
-  } catch (const BatchError&) {
-    return 0;
-  }
   Require(answer.is_object(), "the answer is an object");
-  answer.dump();  // throws on invalid UTF-8 in any text
-
-  const FormSpec* form = FindForm(answer.at("form").get<std::string>());
+  const FormSpec* form = FindForm(answer.at("form").template get<std::string>());
   Require(form != nullptr, "the answer names the form that ran");
   Require(answer.at("messages").is_array(), "messages are a list");
   for (const auto& [id, text] : answer.at("results").items()) {
     const Result* result = FindResult(*form, id);
     Require(result != nullptr, "every result id is a result field of the form");
-    const auto shown = Utf8ToUtf16(text.get<std::string>());
+    const auto shown = Utf8ToUtf16(text.template get<std::string>());
     Require(shown && IsResultFieldText(result->format, *shown),
             "every result field holds \"\", \"NaN\" or a text in its format");
   }
+}
+
+void CheckOneRequest(const uint8_t* data, size_t size) {
+  const auto request = nlohmann::json::parse(data, data + size, nullptr, false);
+  if (request.is_discarded()) return;
+  nlohmann::ordered_json answer;
+  try {
+    answer = vertora::RunBatchRequest(request);
+  } catch (const vertora::BatchError&) {
+    return;
+  }
+  answer.dump();  // throws on invalid UTF-8 in any text
+  CheckAnswer(answer);
+}
+
+// Lines the loop answers: every LF-ended piece and a last unended one,
+// except blank ones (spaces, tabs, CR) that fit the limit.
+size_t AnsweredLines(std::string_view bytes) {
+  size_t count = 0;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    const std::string_view line = bytes.substr(0, end);
+    const bool blank = line.find_first_not_of(" \t\r") == std::string_view::npos;
+    if (!blank || line.size() > kMaxLineBytes) ++count;
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return count;
+}
+
+void CheckLines(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(bytes);
+  std::ostringstream out;
+  const int status = vertora::RunBatchLines(in, out, kMaxLineBytes);
+
+  std::istringstream answers(out.str());
+  size_t count = 0;
+  bool anyError = false;
+  for (std::string line; std::getline(answers, line); ++count) {
+    const auto answer = nlohmann::json::parse(line, nullptr, false);
+    Require(!answer.is_discarded(), "every output line is JSON");
+    if (answer.is_object() && answer.contains("error")) {
+      Require(answer.size() == 1 && answer["error"].is_string(), "an error is one text");
+      anyError = true;
+    } else {
+      CheckAnswer(answer);
+    }
+  }
+  Require(count == AnsweredLines(bytes), "one output line per line that is not blank");
+  Require(status == (anyError ? 1 : 0), "status 1 exactly when a line erred");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckOneRequest(data, size);
+  CheckLines(data, size);
   return 0;
 }
