@@ -6,9 +6,22 @@
 
 #include "platform/vertora_app.h"
 
+namespace {
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// The offscreen platform warns about every fixed-size window it shows.
+void DropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+  g_defaultHandler(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  g_defaultHandler = qInstallMessageHandler(DropOffscreenNoise);
   QApplication application(argc, argv);
   vertora::CVertoraApp::PrepareApplication();
   return RUN_ALL_TESTS();

@@ -111,6 +111,10 @@ struct Choice {
   int form;
 };
 
+void PrintTo(const Choice& choice, std::ostream* out) {
+  *out << "tab " << choice.tab << " radio " << choice.radio << " form " << choice.form;
+}
+
 class SelectorChoiceTest : public SelectorWindowTest, public testing::WithParamInterface<Choice> {};
 
 // OK, or Enter on the page, opens the form chosen on the page on show,

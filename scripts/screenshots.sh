@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Pictures of the program for a person to look at, in screenshots/:
+#   <template id>.png  every dialog template rendered offscreen
+#   selector-screen.png  the real program on a virtual X display
+# VERTORA_BUILD_DIR chooses the build directory (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${VERTORA_BUILD_DIR:-build}
+out=$PWD/screenshots
+
+scripts/install-deps.sh
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel 2
+mkdir -p "$out"
+
+VERTORA_SCREENSHOT_DIR="$out" QT_QPA_PLATFORM=offscreen \
+  "$build/tests/vertora_gui_tests" --gtest_filter='RenderTemplates.*' --gtest_brief=1
+
+# On the virtual display: start the program, photograph the screen once its
+# window is up, then end the program we started.
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  set -eu
+  "$1/vertora" &
+  program=$!
+  sleep 3
+  VERTORA_SCREEN_GRAB="$2/selector-screen.png" QT_QPA_PLATFORM=xcb \
+    "$1/tests/vertora_gui_tests" --gtest_filter=ScreenGrab.* --gtest_brief=1
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+' grab "$build" "$out"
+echo "Pictures in $out"
