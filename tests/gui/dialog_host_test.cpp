@@ -47,6 +47,7 @@ TEST(QtDialogHostTest, RoaFormShowsOneMessagePerBadFieldThenNaNThenTheResult) {
   OpenForm roa("ROA_3_2");
   QWidget* window = roa.host.widget();
   EXPECT_EQ(window->windowTitle(), "2. ROA (Return on Assets)");
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "a form cannot be resized";
   EXPECT_EQ(window->focusWidget(), roa.host.control(kOkButton));
   EXPECT_EQ(TabChain(roa.host.control(kOkButton)),
             (std::vector<QWidget*>{roa.host.control(1), roa.host.control(2), roa.host.control(1017),
@@ -175,6 +176,7 @@ TEST_F(ReportWindowTest, CtrlPPrintsAndTheMenuRunsTheCommands) {
 }
 
 TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
+  EXPECT_TRUE(host.widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
   const QSize before = area()->size();
   host.widget()->resize(host.widget()->size() + QSize(120, 80));
   EXPECT_EQ(area()->size(), before + QSize(120, 80));
