@@ -5,9 +5,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto N = InputRule::Natural;
-constexpr auto U = InputRule::UnsignedReal;
-constexpr auto S = InputRule::SignedReal;
+using namespace rules;
 constexpr auto Money = ResultFormat::TwoDecimals;
 constexpr auto Percent4 = ResultFormat::FourDecimals;
 

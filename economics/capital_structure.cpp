@@ -5,7 +5,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto U = InputRule::UnsignedReal;
+using namespace rules;
 constexpr auto Percent2 = ResultFormat::TwoDecimals;
 constexpr auto Percent4 = ResultFormat::FourDecimals;
 

@@ -8,8 +8,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto N = InputRule::Natural;
-constexpr auto U = InputRule::UnsignedReal;
+using namespace rules;
 constexpr auto Cost4 = ResultFormat::FourDecimals;
 
 // --- Least squares over twelve months --------------------------------------

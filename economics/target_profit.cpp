@@ -8,8 +8,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto N = InputRule::Natural;
-constexpr auto U = InputRule::UnsignedReal;
+using namespace rules;
 constexpr auto Money = ResultFormat::TwoDecimals;
 
 constexpr char16_t kProfitWantedMessage[] = u"Profit wanted must be real possitive number !!!";

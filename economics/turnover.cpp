@@ -8,8 +8,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto N = InputRule::Natural;
-constexpr auto U = InputRule::UnsignedReal;
+using namespace rules;
 constexpr auto TwoDecimals = ResultFormat::TwoDecimals;
 
 FormSpec CashTurnoverCycle() {

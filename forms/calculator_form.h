@@ -20,6 +20,13 @@ enum class InputRule { Natural, UnsignedReal, SignedReal };
 
 bool Accepts(InputRule rule, std::u16string_view text);
 
+// The one-letter names the form tables use for the rules.
+namespace rules {
+inline constexpr auto N = InputRule::Natural;
+inline constexpr auto U = InputRule::UnsignedReal;
+inline constexpr auto S = InputRule::SignedReal;
+}  // namespace rules
+
 struct Input {
   int id = 0;
   InputRule rule = InputRule::UnsignedReal;

@@ -6,9 +6,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto U = InputRule::UnsignedReal;
-constexpr auto S = InputRule::SignedReal;
-constexpr auto N = InputRule::Natural;
+using namespace rules;
 
 constexpr char16_t kPeriodsMessage[] = u"No. of periods must be possitive natural number !!!";
 constexpr char16_t kRateMessage[] = u"Discount rate must be real possitive number !!!";

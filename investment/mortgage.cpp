@@ -10,8 +10,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto U = InputRule::UnsignedReal;
-constexpr auto N = InputRule::Natural;
+using namespace rules;
 constexpr auto Money = ResultFormat::TwoDecimals;
 
 constexpr char16_t kAmountMessage[] = u"Mortgage ammount must be real possitive number !!!";

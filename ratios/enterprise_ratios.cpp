@@ -5,8 +5,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto U = InputRule::UnsignedReal;
-constexpr auto S = InputRule::SignedReal;
+using namespace rules;
 constexpr auto Percent2 = ResultFormat::TwoDecimals;
 constexpr auto Decimals6 = ResultFormat::SixDecimals;
 

@@ -5,8 +5,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto U = InputRule::UnsignedReal;
-constexpr auto S = InputRule::SignedReal;
+using namespace rules;
 
 // A profit or cash flow over a base amount, in percent.
 struct PercentageForm {

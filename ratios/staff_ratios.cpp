@@ -5,8 +5,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto N = InputRule::Natural;
-constexpr auto U = InputRule::UnsignedReal;
+using namespace rules;
 
 // People who came and went over the average headcount; a plain ratio, not a percentage.
 FormSpec EmployeeTurnover() {

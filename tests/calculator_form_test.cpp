@@ -7,9 +7,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto U = InputRule::UnsignedReal;
-constexpr auto S = InputRule::SignedReal;
-constexpr auto N = InputRule::Natural;
+using namespace rules;
 
 // A quotient section on button 1 and a guarded section with a message on 3.
 const FormSpec& TestForm() {
