@@ -36,8 +36,9 @@ int ParseButton(const json& button, const FormSpec& form) {
                     button.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                     button.get<std::int64_t>() <= std::numeric_limits<int>::max();
   if (!isId || form.section(button.get<int>()) == nullptr) {
-    throw BatchError("button " + button.dump() + " is no section of " +
-                     std::string(form.className));
+    // An array or object is named by its type: dump() recurses, and a deep one overflows the stack.
+    const std::string shown = button.is_primitive() ? button.dump() : button.type_name();
+    throw BatchError("button " + shown + " is no section of " + std::string(form.className));
   }
   return button.get<int>();
 }
