@@ -16,7 +16,8 @@ crashes=$PWD/$build/crashes
 
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DVERTORA_BUILD_FUZZ=ON -DVERTORA_BUILD_GUI=OFF \
   -DVERTORA_BUILD_TESTS=OFF -DVERTORA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzzers --parallel "$(nproc)" | grep -v '^\[' || true
+cmake --build "$build" --target fuzzers --parallel "$(nproc)" > "$build/build.log" ||
+  { cat "$build/build.log"; exit 1; }
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
