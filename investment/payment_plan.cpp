@@ -1,5 +1,7 @@
 #include "investment/payment_plan.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "forms/number_text.h"
@@ -22,16 +24,22 @@ int RowCount(double periods) {
   return static_cast<int>(periods);
 }
 
-void AppendRow(std::string& text, int period, double payment, double interest,
-               double capitalCovered, double balance) {
-  text += std::to_string(period);
+void AppendRow(std::string& text, const PlanRow& row) {
+  text += std::to_string(row.period);
   text += " month: ";
-  AppendResult(text, ResultFormat::TwoDecimals, payment);
-  for (double value : {interest, capitalCovered, balance}) {
+  AppendResult(text, ResultFormat::TwoDecimals, row.payment);
+  for (double value : {row.interest, row.capitalCovered, row.balance}) {
     text += "\t\t";
     AppendResult(text, ResultFormat::TwoDecimals, value);
   }
   text += kCrLf;
+}
+
+// The shortest text that reads back to exactly `value`.
+void AppendExact(std::string& text, double value) {
+  std::array<char, 32> buffer;
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  text.append(buffer.data(), end);
 }
 
 }  // namespace
@@ -41,42 +49,64 @@ MortgagePlanInput& StoredMortgagePlanInput() {
   return input;
 }
 
+std::vector<PlanRow> PaymentPlanRows(const MortgagePlanInput& input) {
+  const int count = RowCount(input.periods);
+  std::vector<PlanRow> rows;
+  rows.reserve(static_cast<std::size_t>(count));
+  // Full double precision throughout; only the printed figures are rounded.
+  const double r = input.ratePercent / 100;
+  const double payment = AnnuityPayment(input.amount, input.ratePercent, input.periods);
+  double balance = input.amount;
+  for (int period = 1; period < count; ++period) {
+    const double interest = balance * r;
+    const double capitalCovered = payment - interest;
+    const double newBalance = balance - capitalCovered;
+    rows.push_back({period, payment, interest, capitalCovered, newBalance});
+    balance = newBalance;
+  }
+  // The last payment settles whatever is left, so the plan ends at exactly
+  // zero instead of a rounding remainder such as "-0.00".
+  if (count > 0) {
+    const double interest = balance * r;
+    rows.push_back({count, balance + interest, interest, balance, 0.0});
+  }
+  return rows;
+}
+
 std::u16string BuildPaymentPlanText(const MortgagePlanInput& input) {
-  const int rows = RowCount(input.periods);
+  const std::vector<PlanRow> rows = PaymentPlanRows(input);
   std::string text;
-  text.reserve(200 + 60 * static_cast<std::size_t>(rows));
+  text.reserve(200 + 60 * rows.size());
   text += "MORTGAGE CALCULATOR";
   text += kCrLf;
   text += std::string(50, ' ') + kCrLf;
   text += kColumnHeader;
   text += kCrLf;
   text += kRule + kCrLf;
-
-  // Full double precision throughout; only the printed figures are rounded.
-  const double r = input.ratePercent / 100;
-  const double payment = AnnuityPayment(input.amount, input.ratePercent, input.periods);
-  double balance = input.amount;
-  for (int period = 1; period < rows; ++period) {
-    const double interest = balance * r;
-    const double capitalCovered = payment - interest;
-    const double newBalance = balance - capitalCovered;
-    AppendRow(text, period, payment, interest, capitalCovered, newBalance);
-    balance = newBalance;
-  }
-  // The last payment settles whatever is left, so the plan ends at exactly
-  // zero instead of a rounding remainder such as "-0.00".
-  if (rows > 0) {
-    const double interest = balance * r;
-    AppendRow(text, rows, balance + interest, interest, balance, 0.0);
-  }
-
+  for (const PlanRow& row : rows) AppendRow(text, row);
   text += kRule + kCrLf;
   text += kPublisherNotice;
   return U16(text);
 }
 
+std::string BuildPaymentPlanCsv(const MortgagePlanInput& input) {
+  const std::vector<PlanRow> rows = PaymentPlanRows(input);
+  std::string csv = "Month,Payment,Interest,Capital covered,Balance\n";
+  csv.reserve(csv.size() + 100 * rows.size());
+  for (const PlanRow& row : rows) {
+    csv += std::to_string(row.period);
+    for (double value : {row.payment, row.interest, row.capitalCovered, row.balance}) {
+      csv += ',';
+      AppendExact(csv, value);
+    }
+    csv += '\n';
+  }
+  return csv;
+}
+
 ReportWindow& PaymentPlanReport() {
-  static ReportWindow window([] { return BuildPaymentPlanText(StoredMortgagePlanInput()); });
+  static ReportWindow window([] { return BuildPaymentPlanText(StoredMortgagePlanInput()); },
+                             [] { return BuildPaymentPlanCsv(StoredMortgagePlanInput()); });
   return window;
 }
 

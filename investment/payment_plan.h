@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "report/report_window.h"
 
@@ -20,11 +21,30 @@ struct MortgagePlanInput {
 // The inputs of the last plan the form accepted; they live for the whole run.
 MortgagePlanInput& StoredMortgagePlanInput();
 
+// One period of the plan, at full double precision.
+struct PlanRow {
+  int period = 0;  // from 1
+  double payment = 0;
+  double interest = 0;
+  double capitalCovered = 0;
+  double balance = 0;  // still owed after the payment
+};
+
+// The rows of the plan, one per period. The last payment settles whatever
+// is left, so the last balance is exactly zero.
+std::vector<PlanRow> PaymentPlanRows(const MortgagePlanInput& input);
+
 // The plan text: a title, the column header, one row per period with the
 // payment, interest, capital covered and the balance left, and a closing
 // notice. Lines end in CR LF except the last. Rows beyond kMaxPlanPeriods
 // are never produced.
 std::u16string BuildPaymentPlanText(const MortgagePlanInput& input);
+
+// The plan as CSV for spreadsheets, UTF-8 with LF line ends: a header row,
+// then one row per period with the month and the four figures at full
+// precision, each the shortest text that reads back to the same double
+// ("C" notation whatever the locale; "nan" and "inf" where the plan has them).
+std::string BuildPaymentPlanCsv(const MortgagePlanInput& input);
 
 // The single report window of the run, showing the plan of
 // StoredMortgagePlanInput() afresh at every opening.
