@@ -1,12 +1,16 @@
 #include "platform/qt_report_host.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace vertora {
 namespace {
@@ -31,10 +35,27 @@ void DrawLine(QPainter& painter, const QString& line, int baseline) {
   }
 }
 
+// One page of a report: the text's own line ends break the lines; nothing
+// wraps or clips.
+void DrawPage(QPainter& painter, const QString& pageText) {
+  const QFontMetrics metrics(painter.font(), painter.device());
+  const QStringList lines = pageText.split(u'\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString line = lines[i];
+    if (line.endsWith(u'\r')) line.chop(1);
+    DrawLine(painter, line, kMargin + metrics.ascent() + int(i) * metrics.height());
+  }
+}
+
+// "Text files (*.txt)"
+QString NameFilter(const FileType& type) {
+  return QStringLiteral("%1 (*.%2)").arg(ToQt(type.description), ToQt(type.extension));
+}
+
 }  // namespace
 
 bool QtReportHost::copyToClipboard(std::u16string_view text) {
-  QGuiApplication::clipboard()->setText(ToQt(text));
+  QApplication::clipboard()->setText(ToQt(text));
   return true;
 }
 
@@ -49,20 +70,69 @@ bool QtReportHost::printPage(std::u16string_view pageText) {
   printer.setFullPage(true);  // device units count from the sheet's corner
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  const QFontMetrics metrics(painter.font(), painter.device());
-  // The text's own line ends break the lines; nothing wraps or clips.
-  const QStringList lines = ToQt(pageText).split(u'\n');
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    QString line = lines[i];
-    if (line.endsWith(u'\r')) line.chop(1);
-    DrawLine(painter, line, kMargin + metrics.ascent() + int(i) * metrics.height());
-  }
+  DrawPage(painter, ToQt(pageText));
   return painter.end();
 }
 
 void QtReportHost::errorBox(std::u16string_view text, std::u16string_view caption) {
   QMessageBox box(QMessageBox::Critical, ToQt(caption), ToQt(text), QMessageBox::Ok);
   box.exec();
+}
+
+std::optional<SaveChoice> QtReportHost::askSavePath(std::u16string_view caption,
+                                                    const std::vector<FileType>& types) {
+  QStringList filters;
+  for (const FileType& type : types) filters << NameFilter(type);
+  QFileDialog dialog(QApplication::activeModalWidget(), ToQt(caption));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  // The dialog appends the extension itself, so that it asks before
+  // replacing the file that is really written.
+  const auto suffixOf = [&](const QString& filter) {
+    const qsizetype index = filters.indexOf(filter);
+    return index < 0 ? QString() : ToQt(types[size_t(index)].extension);
+  };
+  dialog.setDefaultSuffix(suffixOf(filters.value(0)));
+  QObject::connect(&dialog, &QFileDialog::filterSelected,
+                   [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const qsizetype selected = filters.indexOf(dialog.selectedNameFilter());
+  return SaveChoice{dialog.selectedFiles().front().toStdU16String(),
+                    selected < 0 ? 0 : size_t(selected)};
+}
+
+std::u16string QtReportHost::writeFileAtomically(std::u16string_view path, std::string_view bytes) {
+  QSaveFile file(ToQt(path));
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdU16String();
+  if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+    return file.errorString().toStdU16String();
+  }
+  return {};
+}
+
+std::u16string QtReportHost::exportPdf(const std::vector<std::u16string>& pages,
+                                       std::u16string_view path) {
+  const QTemporaryDir scratch;
+  if (!scratch.isValid()) return scratch.errorString().toStdU16String();
+  const QString pdfPath = scratch.filePath(QStringLiteral("report.pdf"));
+  {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    printer.setFullPage(true);  // device units count from the sheet's corner, as on paper
+    QPainter painter;
+    if (!painter.begin(&printer)) return u"the PDF could not be started";
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0) printer.newPage();
+      DrawPage(painter, ToQt(pages[i]));
+    }
+    if (!painter.end()) return u"the PDF could not be finished";
+  }
+  QFile pdf(pdfPath);
+  if (!pdf.open(QIODevice::ReadOnly)) return pdf.errorString().toStdU16String();
+  const QByteArray bytes = pdf.readAll();
+  return writeFileAtomically(path, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 }  // namespace vertora

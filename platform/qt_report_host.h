@@ -1,4 +1,4 @@
-// The report window's clipboard and default printer on Qt.
+// The report window's clipboard, default printer and files on Qt.
 #pragma once
 
 #include "report/report_host.h"
@@ -11,6 +11,17 @@ class QtReportHost : public ReportHost {
   bool hasDefaultPrinter() override;
   bool printPage(std::u16string_view pageText) override;
   void errorBox(std::u16string_view text, std::u16string_view caption) override;
+  // A QFileDialog over the window in front; its name gets the extension
+  // of the selected type when the user typed none.
+  std::optional<SaveChoice> askSavePath(std::u16string_view caption,
+                                        const std::vector<FileType>& types) override;
+  // QSaveFile: a temporary file in the same folder, renamed over the
+  // target once everything is written.
+  std::u16string writeFileAtomically(std::u16string_view path, std::string_view bytes) override;
+  // QPrinter in PDF format into a temporary folder, then stored as
+  // writeFileAtomically stores.
+  std::u16string exportPdf(const std::vector<std::u16string>& pages,
+                           std::u16string_view path) override;
 };
 
 }  // namespace vertora

@@ -18,4 +18,22 @@ void MemoryReportHost::errorBox(std::u16string_view text, std::u16string_view ca
   errorBoxes_.push_back({std::u16string(text), std::u16string(caption)});
 }
 
+std::optional<SaveChoice> MemoryReportHost::askSavePath(std::u16string_view caption,
+                                                        const std::vector<FileType>& types) {
+  saveDialogs_.push_back({std::u16string(caption), types});
+  return saveAnswer_;
+}
+
+std::u16string MemoryReportHost::writeFileAtomically(std::u16string_view path,
+                                                     std::string_view bytes) {
+  if (writeFailure_.empty()) files_[std::u16string(path)] = bytes;
+  return writeFailure_;
+}
+
+std::u16string MemoryReportHost::exportPdf(const std::vector<std::u16string>& pages,
+                                           std::u16string_view path) {
+  if (writeFailure_.empty()) pdfs_[std::u16string(path)] = pages;
+  return writeFailure_;
+}
+
 }  // namespace vertora

@@ -27,9 +27,9 @@ void SetReportHost(ReportHost* host) {
   g_reportHost = host;
 }
 
-ReportWindow::ReportWindow(TextBuilder buildText)
-    : Dialog(kReportTemplateId), buildText_(std::move(buildText)) {
-  // Copy and Print read the text area back, so they act on exactly what is
+ReportWindow::ReportWindow(TextBuilder buildText, CsvBuilder buildCsv)
+    : Dialog(kReportTemplateId), buildText_(std::move(buildText)), buildCsv_(std::move(buildCsv)) {
+  // The commands read the text area back, so they act on exactly what is
   // shown. Copy takes the whole text, whatever is selected; a busy clipboard is
   // skipped without a word.
   bindCommand(kCopyCommand, [](DialogHost& host) {
@@ -37,6 +37,14 @@ ReportWindow::ReportWindow(TextBuilder buildText)
   });
   bindCommand(kPrintCommand, [](DialogHost& host) {
     if (g_reportHost != nullptr) PrintReport(host.itemText(kReportTextArea), *g_reportHost);
+  });
+  bindCommand(kSaveAsCommand, [this](DialogHost& host) {
+    if (g_reportHost != nullptr) {
+      SaveReportAs(host.itemText(kReportTextArea), buildCsv_, *g_reportHost);
+    }
+  });
+  bindCommand(kExportPdfCommand, [](DialogHost& host) {
+    if (g_reportHost != nullptr) ExportReportPdf(host.itemText(kReportTextArea), *g_reportHost);
   });
 }
 

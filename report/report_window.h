@@ -1,11 +1,13 @@
 // The report window (ATASKAITA_PASKOLOS): a generated text in a read-only
-// text area, with Copy to the clipboard and Print on the default printer.
+// text area, with Copy to the clipboard, Print on the default printer, and
+// Save As and Export PDF to files.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "forms/dialog.h"
+#include "report/report_files.h"
 #include "report/report_host.h"
 
 namespace vertora {
@@ -14,11 +16,13 @@ inline constexpr int kReportTemplateId = 367;
 inline constexpr int kReportTextArea = 404;
 inline constexpr int kPrintCommand = 57607;
 inline constexpr int kCopyCommand = 57634;
+inline constexpr int kSaveAsCommand = 57604;
+inline constexpr int kExportPdfCommand = 57608;
 inline constexpr char16_t kPrinterErrorText[] = u"PRINTER ERROR !!!";
 
-// The clipboard and printer that every report window uses: the program sets
+// The clipboard, printer and files that every report window uses: the program sets
 // its platform host at start-up, tests a MemoryReportHost. With none set,
-// Copy and Print do nothing. The host must outlive its use.
+// the commands do nothing. The host must outlive its use.
 void SetReportHost(ReportHost* host);
 
 class ReportWindow : public Dialog {
@@ -26,13 +30,16 @@ class ReportWindow : public Dialog {
   using TextBuilder = std::function<std::u16string()>;
 
   // `buildText` runs at every opening, so the window always shows a fresh
-  // report; its lines end in CR LF.
-  explicit ReportWindow(TextBuilder buildText);
+  // report; its lines end in CR LF. `buildCsv`, when set, makes the same
+  // report as CSV for Save As; it runs at each save, while the window is
+  // open, so it reads the same inputs as the shown text.
+  explicit ReportWindow(TextBuilder buildText, CsvBuilder buildCsv = nullptr);
 
   void onInitDialog(DialogHost& host) override;
 
  private:
   TextBuilder buildText_;
+  CsvBuilder buildCsv_;
 };
 
 }  // namespace vertora

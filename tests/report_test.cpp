@@ -1,13 +1,18 @@
-// The report window: page splitting, Copy and Print through a memory
-// clipboard and printer.
+// The report window: page splitting, Copy, Print, Save As and Export PDF
+// through a memory clipboard, printer and file system.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "forms/memory_host.h"
+#include "forms/utf.h"
 #include "investment/payment_plan.h"
 #include "report/memory_report_host.h"
+#include "report/report_files.h"
 #include "report/report_pages.h"
 #include "report/report_window.h"
 
@@ -143,12 +148,13 @@ TEST_F(ReportWindowTest, AboutIsLeftToTheApplication) {
   EXPECT_FALSE(window.handlesCommand(57664));
 }
 
-TEST(ReportWindowWithoutHostTest, CopyAndPrintDoNothing) {
+TEST(ReportWindowWithoutHostTest, NoCommandDoesAnything) {
   ReportWindow window([] { return std::u16string(u"text"); });
   MemoryHost host;
   window.onInitDialog(host);
-  host.press(window, kCopyCommand);
-  host.press(window, kPrintCommand);
+  for (int command : {kCopyCommand, kPrintCommand, kSaveAsCommand, kExportPdfCommand}) {
+    host.press(window, command);
+  }
   EXPECT_TRUE(host.messages().empty());
   EXPECT_EQ(host.itemText(kReportTextArea), u"text");
 }
@@ -160,9 +166,163 @@ TEST(ReportTemplateTest, OffersTheCommandsTheWindowHandlesAndATextArea) {
   for (const auto& popup : layout.menu) {
     for (const auto& item : popup.items) commands.push_back(item.command);
   }
-  EXPECT_EQ(commands, (std::vector<int>{kPrintCommand, kCopyCommand, 57664}));
+  EXPECT_EQ(commands, (std::vector<int>{kSaveAsCommand, kExportPdfCommand, kPrintCommand,
+                                        kCopyCommand, 57664}));
   ASSERT_NE(layout.control(kReportTextArea), nullptr);
   EXPECT_EQ(layout.control(kReportTextArea)->kind, ControlKind::TextArea);
+}
+
+// Save As and Export PDF on the window of the payment plan, whose CSV comes
+// from the plan's numbers, not from its text.
+class ReportFilesTest : public ReportWindowTest {
+ protected:
+  static constexpr MortgagePlanInput kPlan{.amount = 100000, .ratePercent = 1, .periods = 12};
+
+  // Opens the plan's window and runs `command` with the user choosing
+  // `path` and the type at `typeIndex` in the dialog.
+  void saveAs(int command, std::u16string path, size_t typeIndex = 0) {
+    platform_.setSaveAnswer(SaveChoice{std::move(path), typeIndex});
+    window_.onInitDialog(host_);
+    host_.press(window_, command);
+  }
+  std::string file(const std::u16string& path) const {
+    const auto found = platform_.files().find(path);
+    return found == platform_.files().end() ? "(none)" : found->second;
+  }
+
+  ReportWindow window_{[] { return BuildPaymentPlanText(kPlan); },
+                       [] { return BuildPaymentPlanCsv(kPlan); }};
+};
+
+const std::vector<FileType> kTextAndCsv = {{u"Text files", u"txt"}, {u"CSV files", u"csv"}};
+
+TEST_F(ReportFilesTest, SaveAsOffersTextAndCsvAndWritesTheShownTextWithLfLineEnds) {
+  window_.onInitDialog(host_);
+  host_.setItemText(kReportTextArea, u"Plan\r\n\u2022 1\t100.00\rstray CR\r\nlast");
+  platform_.setSaveAnswer(SaveChoice{u"/home/u/plan.txt", 0});
+  host_.press(window_, kSaveAsCommand);
+
+  ASSERT_EQ(platform_.saveDialogs().size(), 1u);
+  EXPECT_EQ(platform_.saveDialogs()[0].caption, u"Save As");
+  EXPECT_EQ(platform_.saveDialogs()[0].types, kTextAndCsv);
+  EXPECT_EQ(file(u"/home/u/plan.txt"), "Plan\n\xE2\x80\xA2 1\t100.00\rstray CR\nlast");
+  EXPECT_TRUE(platform_.errorBoxes().empty());
+}
+
+TEST_F(ReportFilesTest, TheExtensionOrElseTheSelectedTypeDecidesWhatIsWritten) {
+  struct Case {
+    std::u16string typed;
+    size_t selected;
+    std::u16string written;
+    bool csv;
+  };
+  const Case cases[] = {
+      {u"/d/plan.txt", 0, u"/d/plan.txt", false},
+      {u"/d/plan.csv", 0, u"/d/plan.csv", true},  // the extension wins over the selection
+      {u"/d/PLAN.CSV", 0, u"/d/PLAN.CSV", true},
+      {u"/d/plan", 1, u"/d/plan.csv", true},
+      {u"/d/plan", 0, u"/d/plan.txt", false},
+      {u"/d/plan.dat", 1, u"/d/plan.dat", true},  // an unknown extension is kept
+      {u"/d.x/.plan", 0, u"/d.x/.plan.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.typed));
+    MemoryReportHost platform;
+    SetReportHost(&platform);
+    platform.setSaveAnswer(SaveChoice{c.typed, c.selected});
+    window_.onInitDialog(host_);
+    host_.press(window_, kSaveAsCommand);
+    ASSERT_EQ(platform.files().size(), 1u);
+    EXPECT_EQ(platform.files().begin()->first, c.written);
+    EXPECT_EQ(platform.files().begin()->second,
+              c.csv ? BuildPaymentPlanCsv(kPlan) : ReportTextFile(BuildPaymentPlanText(kPlan)));
+  }
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+double Number(const std::string& text) {
+  double value = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+  return value;
+}
+
+TEST_F(ReportFilesTest, CsvReadsBackToThePlansFiguresExactly) {
+  saveAs(kSaveAsCommand, u"/d/plan.csv");
+  const std::vector<std::string> lines = Split(file(u"/d/plan.csv"), '\n');
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "Month,Payment,Interest,Capital covered,Balance");
+
+  const std::vector<PlanRow> rows = PaymentPlanRows(kPlan);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(lines[i + 1]);
+    const std::vector<std::string> cells = Split(lines[i + 1], ',');
+    ASSERT_EQ(cells.size(), 5u);
+    EXPECT_EQ(cells[0], std::to_string(i + 1));
+    EXPECT_EQ(Number(cells[1]), rows[i].payment);
+    EXPECT_EQ(Number(cells[2]), rows[i].interest);
+    EXPECT_EQ(Number(cells[3]), rows[i].capitalCovered);
+    EXPECT_EQ(Number(cells[4]), rows[i].balance);
+  }
+  // The figures the text shows rounded, here at full precision.
+  const std::vector<std::string> first = Split(lines[1], ',');
+  EXPECT_NEAR(Number(first[1]), 8884.878867, 1e-6);
+  EXPECT_EQ(first[2], "1000");
+  EXPECT_NEAR(Number(first[3]), 7884.878867, 1e-6);
+  EXPECT_NEAR(Number(first[4]), 92115.121133, 1e-6);
+  EXPECT_GT(first[1].size(), 10u) << "more digits than the text's two decimals";
+  EXPECT_EQ(Split(lines[12], ',')[4], "0");
+}
+
+TEST_F(ReportFilesTest, ExportPdfWritesThePagesPrintWouldPrint) {
+  const std::u16string text = TextWithLineFeeds(200);
+  window_.onInitDialog(host_);
+  host_.setItemText(kReportTextArea, text);
+  platform_.setSaveAnswer(SaveChoice{u"/d/plan", 0});
+  host_.press(window_, kExportPdfCommand);
+
+  ASSERT_EQ(platform_.saveDialogs().size(), 1u);
+  EXPECT_EQ(platform_.saveDialogs()[0].caption, u"Export PDF");
+  EXPECT_EQ(platform_.saveDialogs()[0].types, (std::vector<FileType>{{u"PDF files", u"pdf"}}));
+  ASSERT_EQ(platform_.pdfs().count(u"/d/plan.pdf"), 1u);
+  EXPECT_EQ(platform_.pdfs().at(u"/d/plan.pdf"), SplitReportPages(text));
+}
+
+TEST_F(ReportFilesTest, AFailedWriteSaysWhyAndTheWindowKeepsItsText) {
+  platform_.setWriteFailure(u"No such file or directory");
+  for (int command : {kSaveAsCommand, kExportPdfCommand}) saveAs(command, u"/gone/plan.txt");
+  const ShownMessage failed{u"Could not save the report: No such file or directory", u"ERROR !!!"};
+  EXPECT_EQ(platform_.errorBoxes(), (std::vector<ShownMessage>{failed, failed}));
+  EXPECT_TRUE(platform_.files().empty());
+  EXPECT_TRUE(platform_.pdfs().empty());
+  EXPECT_EQ(host_.itemText(kReportTextArea), BuildPaymentPlanText(kPlan));
+}
+
+TEST_F(ReportFilesTest, CancellingTheDialogWritesNothing) {
+  for (int command : {kSaveAsCommand, kExportPdfCommand}) {
+    window_.onInitDialog(host_);
+    host_.press(window_, command);  // no answer set: the user cancels
+  }
+  platform_.setSaveAnswer(SaveChoice{u"", 0});
+  host_.press(window_, kSaveAsCommand);
+  EXPECT_EQ(platform_.saveDialogs().size(), 3u);
+  EXPECT_TRUE(platform_.files().empty());
+  EXPECT_TRUE(platform_.pdfs().empty());
+  EXPECT_TRUE(platform_.errorBoxes().empty());
+}
+
+TEST_F(ReportWindowTest, AReportWithoutCsvOffersOnlyText) {
+  platform_.setSaveAnswer(SaveChoice{u"/d/plan.csv", 0});
+  openAndPress(u"a\r\nb", {kSaveAsCommand});
+  ASSERT_EQ(platform_.saveDialogs().size(), 1u);
+  EXPECT_EQ(platform_.saveDialogs()[0].types, (std::vector<FileType>{kTextAndCsv[0]}));
+  EXPECT_EQ(platform_.files(), (std::map<std::u16string, std::string>{{u"/d/plan.csv", "a\nb"}}));
 }
 
 }  // namespace
