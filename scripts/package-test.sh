@@ -15,18 +15,20 @@ echo "package: $deb"
 dpkg-deb --field "$deb" Package Version Depends
 
 # The throwaway root takes its packages from the same archive as this machine.
-mirror=$(grep -h -m1 -E '^(URIs:|deb )' /etc/apt/sources.list.d/*.sources /etc/apt/sources.list \
-           2>/dev/null | head -n 1 | awk '{print ($1 == "deb") ? $2 : $2}')
+mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
+           awk '/^(URIs:|deb) / {print $2; exit}' || true)
+[ -n "$mirror" ] || { echo "no Debian archive configured for apt"; exit 1; }
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 root=$(mktemp -d /tmp/vertora-root.XXXXXX)
 cleanup() {
   for mount in proc dev/pts dev; do umount "$root/$mount" 2>/dev/null || true; done
-  rm -rf "$root"
+  rm -rf "$root" "$root.log"
 }
 trap cleanup EXIT
 
 command -v debootstrap >/dev/null || { echo "debootstrap is missing"; exit 1; }
-debootstrap --variant=minbase "$suite" "$root" "$mirror" >/dev/null
+log=$root.log
+debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$log" 2>&1 || { tail -n 20 "$log"; exit 1; }
 mount -t proc proc "$root/proc"
 cp "$deb" "$root/tmp/vertora.deb"
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/vertora.deb >/dev/null
