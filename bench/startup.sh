@@ -57,14 +57,16 @@ start_once() {
 # Median start-up (ms) and median resident memory (MB) over the runs.
 measure() {
   local program=$1 title=$2 results middle=$(((runs + 1) / 2))
-  start_once "$program" "$title" >/dev/null  # warm the file cache
-  results=$(for ((i = 0; i < runs; i++)); do start_once "$program" "$title"; done)
+  start_once "$program" "$title" >/dev/null || return 1  # warms the file cache
+  results=$(for ((i = 0; i < runs; i++)); do start_once "$program" "$title" || exit 1; done)
   echo "$(sort -n -k1,1 <<<"$results" | awk -v m=$middle 'NR == m {printf "%.1f", $1 / 1000}')" \
        "$(sort -n -k2,2 <<<"$results" | awk -v m=$middle 'NR == m {printf "%.1f", $2 / 1024}')"
 }
 
-read -r floor_ms floor_mb < <(measure "$build/bench/bare_window" "bare window")
-read -r vertora_ms vertora_mb < <(measure "$build/vertora" "VERTORA")
+floor=$(measure "$build/bench/bare_window" "bare window")
+vertora=$(measure "$build/vertora" "VERTORA")
+read -r floor_ms floor_mb <<<"$floor"
+read -r vertora_ms vertora_mb <<<"$vertora"
 
 awk -v fm="$floor_ms" -v fr="$floor_mb" -v vm="$vertora_ms" -v vr="$vertora_mb" -v runs="$runs" '
 BEGIN {
