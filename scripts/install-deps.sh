@@ -18,6 +18,7 @@ packages=(
   clang libclang-rt-14-dev           # fuzzing and sanitizers
   mawk                               # bench/batch.sh: the awk that vertora-calc --csv is timed against
   debootstrap                        # installing the package into a throwaway root
+  time x11-utils                     # bench/csv_memory.sh peak memory, bench/startup.sh xwininfo
 )
 
 missing=()
