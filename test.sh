@@ -5,3 +5,7 @@ cd "$(dirname "$0")"
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+# All tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# every fuzz target for FUZZ_SECONDS (default 45) each.
+scripts/sanitize.sh
+scripts/fuzz.sh
