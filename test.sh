@@ -9,3 +9,10 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 # every fuzz target for FUZZ_SECONDS (default 45) each.
 scripts/sanitize.sh
 scripts/fuzz.sh
+# The Debian package: its desktop metadata validated, then installed into a
+# throwaway Debian root where both programs must run (debootstrap needs root).
+if [ "$(id -u)" -eq 0 ]; then
+  scripts/package-test.sh
+else
+  echo "package test skipped: it needs root for debootstrap"
+fi
