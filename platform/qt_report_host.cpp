@@ -52,6 +52,35 @@ QString NameFilter(const FileType& type) {
   return QStringLiteral("%1 (*.%2)").arg(ToQt(type.description), ToQt(type.extension));
 }
 
+// A save dialog that gives a name typed without extension the extension of
+// the type selected when the user accepts, so that it asks before replacing
+// the file that is really written.
+class SaveDialog : public QFileDialog {
+ public:
+  SaveDialog(QWidget* owner, const QString& caption, const std::vector<vertora::FileType>& types)
+      : QFileDialog(owner, caption), types_(types) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const vertora::FileType& type : types) filters << NameFilter(type);
+    setNameFilters(filters);
+  }
+
+  // The index of the selected type; the first when none is.
+  size_t selectedType() const {
+    const qsizetype selected = nameFilters().indexOf(selectedNameFilter());
+    return selected < 0 ? 0 : size_t(selected);
+  }
+
+  void accept() override {
+    setDefaultSuffix(ToQt(types_.at(selectedType()).extension));
+    QFileDialog::accept();
+  }
+
+ private:
+  std::vector<vertora::FileType> types_;
+};
+
 }  // namespace
 
 bool QtReportHost::copyToClipboard(std::u16string_view text) {
@@ -81,25 +110,9 @@ void QtReportHost::errorBox(std::u16string_view text, std::u16string_view captio
 
 std::optional<SaveChoice> QtReportHost::askSavePath(std::u16string_view caption,
                                                     const std::vector<FileType>& types) {
-  QStringList filters;
-  for (const FileType& type : types) filters << NameFilter(type);
-  QFileDialog dialog(QApplication::activeModalWidget(), ToQt(caption));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters(filters);
-  // The dialog appends the extension itself, so that it asks before
-  // replacing the file that is really written.
-  const auto suffixOf = [&](const QString& filter) {
-    const qsizetype index = filters.indexOf(filter);
-    return index < 0 ? QString() : ToQt(types[size_t(index)].extension);
-  };
-  dialog.setDefaultSuffix(suffixOf(filters.value(0)));
-  QObject::connect(&dialog, &QFileDialog::filterSelected,
-                   [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  SaveDialog dialog(QApplication::activeModalWidget(), ToQt(caption), types);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const qsizetype selected = filters.indexOf(dialog.selectedNameFilter());
-  return SaveChoice{dialog.selectedFiles().front().toStdU16String(),
-                    selected < 0 ? 0 : size_t(selected)};
+  return SaveChoice{dialog.selectedFiles().front().toStdU16String(), dialog.selectedType()};
 }
 
 std::u16string QtReportHost::writeFileAtomically(std::u16string_view path, std::string_view bytes) {
