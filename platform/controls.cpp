@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <limits>
 
 #include "platform/artwork.h"
 
@@ -39,6 +40,8 @@ QLabel* CreateLabel(const ControlTemplate& control, QWidget* parent) {
 
 QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
+  // A field holds text of any length, as pasted; Qt's default cuts at 32767.
+  edit->setMaxLength(std::numeric_limits<int>::max());
   edit->setAlignment(Horizontal(control.align) | Qt::AlignVCenter);
   if (control.kind == ControlKind::Result) {
     // Selectable and copyable, not changeable; grey like any read-only field.
