@@ -73,8 +73,8 @@ void RunSection(const Section& section, DialogHost& host) {
   }
 }
 
-CalculatorForm::CalculatorForm(const FormSpec& spec) : Dialog(spec.templateId), spec_(spec) {
-  for (const auto& section : spec_.sections) {
+CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId), form_(form) {
+  for (const auto& section : form_.sections) {
     bindCommand(section.button, [&section](DialogHost& host) { RunSection(section, host); });
   }
 }

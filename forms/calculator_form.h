@@ -77,11 +77,11 @@ void RunSection(const Section& section, DialogHost& host);
 // A window running one form: each section's button is bound to RunSection.
 class CalculatorForm : public Dialog {
  public:
-  explicit CalculatorForm(const FormSpec& spec);
-  const FormSpec& spec() const { return spec_; }
+  explicit CalculatorForm(const FormSpec& form);
+  const FormSpec& form() const { return form_; }
 
  private:
-  const FormSpec& spec_;
+  const FormSpec& form_;
 };
 
 }  // namespace vertora
