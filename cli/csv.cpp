@@ -1,19 +1,11 @@
 #include "cli/csv.h"
 
+#include <algorithm>
+
 namespace vertora {
-namespace {
 
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
-
-}  // namespace
-
-CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
-    : in_(in), maxRecordBytes_(maxRecordBytes), chunk_(kChunkBytes) {}
-
-std::string_view CsvReader::cell(std::size_t index) const {
-  const std::size_t begin = index == 0 ? 0 : cellEnds_[index - 1];
-  return std::string_view(text_).substr(begin, cellEnds_[index] - begin);
-}
+CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes, std::size_t chunkBytes)
+    : in_(in), maxRecordBytes_(maxRecordBytes), chunk_(std::max<std::size_t>(chunkBytes, 1)) {}
 
 int CsvReader::peek() {
   if (chunkPos_ == chunkEnd_) {
@@ -41,10 +33,6 @@ int CsvReader::get() {
   return c;
 }
 
-void CsvReader::append(char c) {
-  text_.push_back(c);
-}
-
 // Spreadsheets start UTF-8 files with a byte order mark; it is no part of the first cell.
 void CsvReader::skipByteOrderMark() {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
@@ -63,18 +51,50 @@ void CsvReader::fail(const std::string& what) const {
 }
 
 bool CsvReader::next() {
+  cells_.clear();
   text_.clear();
-  cellEnds_.clear();
   recordBytes_ = 0;
   recordLine_ = nextLine_;
   if (!started_) {
     started_ = true;
     skipByteOrderMark();
   }
+  if (text_.empty() && nextInChunk()) return true;
+  nextByBytes();
+  return !cells_.empty();
+}
+
+bool CsvReader::nextInChunk() {
+  const char* const begin = chunk_.data() + chunkPos_;
+  // Past the limit the byte-by-byte path reports the record as too long.
+  const char* const stop = begin + std::min(chunkEnd_ - chunkPos_, maxRecordBytes_);
+  const char* cellStart = begin;
+  for (const char* p = begin; p != stop; ++p) {
+    if (*p == ',') {
+      cells_.emplace_back(cellStart, p - cellStart);
+      cellStart = p + 1;
+    } else if (*p == '\n') {
+      const char* cellEnd = p;
+      if (cellEnd != cellStart && cellEnd[-1] == '\r') --cellEnd;  // CRLF
+      cells_.emplace_back(cellStart, cellEnd - cellStart);
+      blank_ = cellEnd == begin;
+      chunkPos_ += p + 1 - begin;
+      ++nextLine_;
+      return true;
+    } else if (*p == '"') {
+      break;
+    }
+  }
+  cells_.clear();
+  return false;
+}
+
+void CsvReader::nextByBytes() {
+  cellEnds_.clear();
   const auto isLineEnd = [this](int c) { return c == '\n' || (c == '\r' && peek() == '\n'); };
 
   int c = get();
-  if (c < 0 && text_.empty()) return false;
+  if (c < 0 && text_.empty()) return;
   blank_ = text_.empty() && isLineEnd(c);
   for (;;) {  // one cell per turn; c is its first byte
     if (c == '"') {
@@ -102,11 +122,21 @@ bool CsvReader::next() {
   }
   if (c == '\r') get();  // the LF of CRLF
   if (c >= 0) ++nextLine_;
-  return true;
+
+  std::size_t begin = 0;
+  for (const std::size_t end : cellEnds_) {
+    cells_.push_back(std::string_view(text_).substr(begin, end - begin));
+    begin = end;
+  }
+}
+
+bool NeedsCsvQuotes(std::string_view cell) {
+  return std::any_of(cell.begin(), cell.end(),
+                     [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
 }
 
 void AppendCsvCell(std::string& out, std::string_view cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsCsvQuotes(cell)) {
     out.append(cell);
     return;
   }

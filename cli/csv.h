@@ -1,6 +1,8 @@
 // CSV as RFC 4180 writes it: cells separated by commas, a cell in double
 // quotes may hold commas, line ends and doubled quotes; lines end in CRLF or
 // LF. The reader streams: it holds one record and one input chunk at a time.
+// A record without quotes that lies whole in the chunk is split in place;
+// any other goes byte by byte into a buffer of its own.
 #pragma once
 
 #include <cstddef>
@@ -21,26 +23,35 @@ class CsvError : public std::runtime_error {
 class CsvReader {
  public:
   static constexpr std::size_t kDefaultMaxRecordBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kDefaultChunkBytes = std::size_t{64} << 10;
 
-  explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = kDefaultMaxRecordBytes);
+  // `chunkBytes` is how much input is read at a time; tests make it small to
+  // put records across chunk ends.
+  explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = kDefaultMaxRecordBytes,
+                     std::size_t chunkBytes = kDefaultChunkBytes);
 
   // Reads the next record; false at the end of the input. Throws CsvError
   // for a quoted cell that the input never closes or a record longer than
   // maxRecordBytes. A blank line is a record of one empty cell with blank().
   bool next();
 
-  std::size_t size() const { return cellEnds_.size(); }
-  std::string_view cell(std::size_t index) const;
+  std::size_t size() const { return cells_.size(); }
+  // Valid until the next call of next().
+  std::string_view cell(std::size_t index) const { return cells_[index]; }
   // The record was an empty line: no bytes at all between two line ends.
   bool blank() const { return blank_; }
   // Line number (from 1) on which the current record starts.
   long line() const { return recordLine_; }
 
  private:
+  // A record without quotes that ends in the chunk, split where it lies.
+  bool nextInChunk();
+  // Any other record, byte by byte.
+  void nextByBytes();
   // The next input byte, or -1 at the end; refills the chunk as needed.
   int get();
   int peek();
-  void append(char c);
+  void append(char c) { text_.push_back(c); }
   void endCell() { cellEnds_.push_back(text_.size()); }
   void skipByteOrderMark();
   [[noreturn]] void fail(const std::string& what) const;
@@ -53,15 +64,18 @@ class CsvReader {
   bool inputEnded_ = false;
   bool started_ = false;
 
-  std::string text_;                   // every cell of the record, back to back
-  std::vector<std::size_t> cellEnds_;  // where each cell ends in text_
-  std::size_t recordBytes_ = 0;        // input bytes of the record, quotes included
+  std::vector<std::string_view> cells_;  // into chunk_ or text_
+  std::string text_;                     // nextByBytes: every cell, back to back
+  std::vector<std::size_t> cellEnds_;    // nextByBytes: where each cell ends in text_
+  std::size_t recordBytes_ = 0;          // input bytes of the record, quotes included
   bool blank_ = false;
   long recordLine_ = 0;
   long nextLine_ = 1;
 };
 
-// Appends one cell, quoted when it holds a comma, a quote, CR or LF.
+// Whether a cell holds a comma, a quote, CR or LF.
+bool NeedsCsvQuotes(std::string_view cell);
+// Appends one cell, quoted when it needs quotes.
 void AppendCsvCell(std::string& out, std::string_view cell);
 
 }  // namespace vertora

@@ -191,7 +191,7 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
       const std::size_t start = buffer.size();
       AppendUtf8(buffer, host.text(slot));
       // Result texts never need quotes; the check keeps the output CSV whatever a form writes.
-      if (buffer.find_first_of(",\"\r\n", start) != std::string::npos) {
+      if (NeedsCsvQuotes(std::string_view(buffer).substr(start))) {
         const std::string cell = buffer.substr(start);
         buffer.resize(start);
         AppendCsvCell(buffer, cell);

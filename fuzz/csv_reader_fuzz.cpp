@@ -1,5 +1,6 @@
 // CSV on any bytes. The reader gives records or a CsvError that names its
-// line; what it read, written back with AppendCsvCell, reads back the same.
+// line, the same whatever its chunk size; what it read, written back with
+// AppendCsvCell, reads back the same.
 // A whole `--csv` run of ROA_3_2 on the same bytes writes CSV whose rows all
 // have the header's width and whose result cells a form may show, or stops
 // with a CsvError or UsageError; no other exception, no crash.
@@ -25,9 +26,10 @@ using Records = std::vector<std::vector<std::string>>;
 constexpr std::size_t kMaxRecordBytes = 1024;
 
 // Every record's cells; false on a CsvError.
-bool ReadAll(const std::string& bytes, std::size_t maxRecordBytes, Records& records) {
+bool ReadAll(const std::string& bytes, std::size_t maxRecordBytes, Records& records,
+             std::size_t chunkBytes = vertora::CsvReader::kDefaultChunkBytes) {
   std::istringstream in(bytes);
-  vertora::CsvReader reader(in, maxRecordBytes);
+  vertora::CsvReader reader(in, maxRecordBytes, chunkBytes);
   try {
     while (reader.next()) {
       vertora::fuzz::Require(reader.size() >= 1, "a record has at least one cell");
@@ -57,7 +59,13 @@ std::string WriteAll(const Records& records) {
 
 void CheckRoundTrip(const std::string& bytes) {
   Records records;
-  if (!ReadAll(bytes, kMaxRecordBytes, records)) return;
+  const bool read = ReadAll(bytes, kMaxRecordBytes, records);
+  // Records split in place and records read byte by byte across chunk ends agree.
+  Records inSmallChunks;
+  vertora::fuzz::Require(
+      ReadAll(bytes, kMaxRecordBytes, inSmallChunks, 7) == read && inSmallChunks == records,
+      "small chunks read the same records");
+  if (!read) return;
   Records again;
   vertora::fuzz::Require(ReadAll(WriteAll(records), 1 << 20, again),
                          "written records read back without error");

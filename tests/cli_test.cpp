@@ -288,9 +288,10 @@ TEST(CalcCsv, AgreesWithBatchMode) {
 
 using Records = std::vector<std::vector<std::string>>;
 
-Records ReadAll(const std::string& text, std::size_t maxRecordBytes = 1000) {
+Records ReadAll(const std::string& text, std::size_t maxRecordBytes = 1000,
+                std::size_t chunkBytes = CsvReader::kDefaultChunkBytes) {
   std::istringstream in(text);
-  CsvReader reader(in, maxRecordBytes);
+  CsvReader reader(in, maxRecordBytes, chunkBytes);
   Records records;
   while (reader.next()) {
     if (reader.blank()) continue;
@@ -314,6 +315,8 @@ TEST(CsvReader, ReadsQuotingAndLineEnds) {
       {"\"\"", {{""}}},
       {"\"line\r\nend\",x\n", {{"line\r\nend", "x"}}},
       {"a\r\rb\n", {{"a\r\rb"}}},  // a CR alone is no line end
+      {"a,\r\n\r\nb\r", {{"a", ""}, {"b\r"}}},
+      {"x,\"q,r\"\ny\n", {{"x", "q,r"}, {"y"}}},
       {"\n\r\n\na\n\n", {{"a"}}},
       {"\"q\"tail,x", {{"qtail", "x"}}},
       {"in\"side,x", {{"in\"side", "x"}}},
@@ -325,7 +328,14 @@ TEST(CsvReader, ReadsQuotingAndLineEnds) {
        {{"\xEF\xBB"
          "a"}}},
   };
-  for (const auto& [text, records] : cases) EXPECT_EQ(ReadAll(text), records) << text;
+  // Small chunks put records across chunk ends, where reading in place gives way to reading
+  // byte by byte.
+  for (const std::size_t chunkBytes : {std::size_t{1}, std::size_t{2}, std::size_t{3},
+                                       std::size_t{5}, CsvReader::kDefaultChunkBytes}) {
+    for (const auto& [text, records] : cases) {
+      EXPECT_EQ(ReadAll(text, 1000, chunkBytes), records) << text << " in chunks of " << chunkBytes;
+    }
+  }
 }
 
 TEST(CsvReader, NumbersTheLineEachRecordStartsOn) {
@@ -344,6 +354,8 @@ TEST(CsvReader, UnclosedQuoteAndOverlongRecordAreErrors) {
     EXPECT_STREQ(error.what(), "line 3: a quoted cell is never closed");
   }
   EXPECT_EQ(ReadAll(std::string(9, 'x') + "\n", 10).size(), 1u);
+  EXPECT_THROW(ReadAll(std::string(10, 'x') + "\n", 10), CsvError);
+  EXPECT_THROW(ReadAll("a\n" + std::string(20, 'x') + "\nb\n", 10), CsvError);
   EXPECT_THROW(ReadAll(std::string(20, 'x'), 10), CsvError);
   EXPECT_THROW(ReadAll("\"" + std::string(20, '\n'), 10), CsvError);
 }
