@@ -119,6 +119,38 @@ double FromCharsWithLetterD(const char* first, const char* letter, std::size_t e
   return value;
 }
 
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The text as typed into most fields: an optional minus, digits and at most one point, nothing
+// else. When the digits, read as an integer, are at most 2^53 and the decimals at most 22, both
+// are exact doubles and one division rounds correctly. False when the text is not that simple.
+template <typename Char>
+bool ParsePlainDecimal(const Char* p, const Char* last, double& value) {
+  const bool negative = p != last && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; p != last; ++p) {
+    if (IsDigit(*p)) {
+      if (++count > 19) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      decimals += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
+  value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+  if (negative) value = -value;
+  return true;
+}
+
 double ParseAscii(const char* p, const char* last) {
   while (p != last && IsSpace(static_cast<unsigned char>(*p))) ++p;
   bool negative = false;
@@ -388,10 +420,14 @@ bool IsSignedRealText(std::u16string_view text) {
 }
 
 double ParseNumber(std::string_view text) {
+  double value = 0.0;
+  if (ParsePlainDecimal(text.data(), text.data() + text.size(), value)) return value;
   return ParseAscii(text.data(), text.data() + text.size());
 }
 
 double ParseNumber(std::u16string_view text) {
+  double value = 0.0;
+  if (ParsePlainDecimal(text.data(), text.data() + text.size(), value)) return value;
   // Only ASCII can belong to a number, so the candidate run is narrowed to bytes.
   std::size_t begin = 0;
   while (begin < text.size() && IsSpace(text[begin])) ++begin;

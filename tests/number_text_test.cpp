@@ -138,7 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Correct rounding at the 2^53 boundary: ties go to even.
         ParseCase{u"9007199254740993", 9007199254740992.0},
         ParseCase{u"9007199254740995", 9007199254740996.0}, ParseCase{u"0.1", 0.1},
-        ParseCase{u"2.675", 2.675}));
+        ParseCase{u"2.675", 2.675},
+        // Either side of the limits of plain decimals read by one division.
+        ParseCase{u"9007199254740992", 9007199254740992.0},
+        ParseCase{u"-90071992547.40992", -90071992547.40992},
+        ParseCase{u"1234567890123456789", 1234567890123456789.0},
+        ParseCase{u"0.0000000000000000000001", 1e-22},
+        ParseCase{u"0.00000000000000000000001", 1e-23}, ParseCase{u"00000000000000000000.5", 0.5}));
 
 std::u16string Repeat(char16_t c, std::size_t n) {
   return std::u16string(n, c);
