@@ -1,6 +1,7 @@
 #include "forms/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -180,7 +181,8 @@ double ParseAscii(const char* p, const char* last) {
 // and round half up again on the first digit dropped. Half up only ever looks at one digit, so
 // 18 exact digits are all that is needed.
 //
-// Those digits come from one of two paths:
+// Most values never need the digit string: WriteFixedOfIntegers below does both roundings on
+// integers. For the rest, the digits come from one of two paths:
 //  - fast: when |value| = m * 2^e with -64 <= e <= 11, the integer part and the fraction both
 //    fit in 64 bits, and fraction * 10^19 fits in 128 bits, giving 19 digits per step;
 //  - exact: otherwise a base-10^9 big integer holds m * 2^e or m * 5^-e (the fraction as an
@@ -374,6 +376,71 @@ char* WriteFixed(char* out, bool negative, const DigitString& d, int decimals) {
   return out;
 }
 
+// 10^0 to 10^19, every power of ten below 2^64.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+int DecimalDigitCount(std::uint64_t value) {
+  int count = 1;
+  while (count < 20 && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
+// The usual magnitudes, with both roundings done on integers: |value| = m * 2^e below 10^17
+// with -64 <= e <= 11 and its first significant digit at most three places after the point.
+// Then the value times 10^cut, where cut is the number of decimals that 17 significant digits
+// reach (at most 19), fits in 128 bits. Returns nullptr for any other value.
+char* WriteFixedOfIntegers(char* out, bool negative, std::uint64_t mantissa, int exponent,
+                           int decimals) {
+  std::uint64_t whole = 0;     // the integer part shown
+  std::uint64_t fraction = 0;  // the decimals shown, as an integer of `decimals` digits
+  if (exponent >= 0) {
+    if (exponent > 11) return nullptr;
+    whole = mantissa << exponent;
+    if (whole >= kPowersOfTen[17]) return nullptr;  // 17 significant digits would round it
+  } else {
+    if (exponent < -64) return nullptr;
+    const int shift = -exponent;
+    const std::uint64_t integer = shift >= 64 ? 0 : mantissa >> shift;
+    const auto bits = static_cast<std::uint64_t>(mantissa & ((Uint128{1} << shift) - 1));
+    int cut = 0;
+    if (integer != 0) {
+      cut = 17 - DecimalDigitCount(integer);  // integer < 2^53, so 16 digits at most
+    } else {
+      int zeros = 0;  // between the point and the first significant digit
+      while ((Uint128{bits} * kPowersOfTen[zeros + 1]) >> shift == 0) {
+        if (++zeros == 3) return nullptr;
+      }
+      cut = 17 + zeros;
+    }
+    // Half up at `cut` decimals: floor(value * 10^cut + 1/2).
+    const Uint128 half = Uint128{1} << (shift - 1);
+    const std::uint64_t rounded =
+        integer * kPowersOfTen[cut] +
+        static_cast<std::uint64_t>((Uint128{bits} * kPowersOfTen[cut] + half) >> shift);
+    if (cut > decimals) {  // half up again on the first decimal not shown
+      const std::uint64_t unit = kPowersOfTen[cut - decimals];
+      const std::uint64_t shown = (rounded + unit / 2) / unit;
+      whole = shown / kPowersOfTen[decimals];
+      fraction = shown % kPowersOfTen[decimals];
+    } else {  // 17 digits end before the last decimal shown: the rest are zeros
+      whole = rounded / kPowersOfTen[cut];
+      fraction = rounded % kPowersOfTen[cut] * kPowersOfTen[decimals - cut];
+    }
+  }
+  if (negative) *out++ = '-';
+  out = std::to_chars(out, out + 20, whole).ptr;
+  *out++ = '.';
+  for (int i = decimals - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  return out + decimals;
+}
+
 // Fills `out` (kMaxText bytes) and returns the end of the text.
 char* WriteResult(char* out, ResultFormat format, double value) {
   const int decimals = DecimalsOf(format);
@@ -396,6 +463,9 @@ char* WriteResult(char* out, ResultFormat format, double value) {
     const std::uint64_t mantissa =
         biased_exponent == 0 ? fraction_bits : fraction_bits | (std::uint64_t{1} << 52);
     const int exponent = std::max(biased_exponent, 1) - 1075;
+    if (char* end = WriteFixedOfIntegers(out, negative, mantissa, exponent, decimals)) {
+      return end;
+    }
     if (!FastLeadingDigits(mantissa, exponent, digits)) {
       ExactLeadingDigits(mantissa, exponent, digits);
     }

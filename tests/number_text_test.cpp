@@ -381,6 +381,12 @@ TEST(FormatResult, MatchesOracleOnRandomValues) {
     ExpectMatchesOracle((2 * k + 1) / 2e6);
     ExpectMatchesOracle((2 * k + 1) / 2e8);
   }
+  // Ties below one, where the first significant digit moves the 17-digit cut.
+  for (int k = 0; k < 5000; ++k) {
+    ExpectMatchesOracle(k / 1e5 + 5e-7);
+    ExpectMatchesOracle(k / 1e3 + 0.005);
+    ExpectMatchesOracle(k / 1e7 + 5e-5);
+  }
   // Integers and near-integers on both sides of the fast path's bounds.
   for (int shift = 50; shift <= 70; ++shift) {
     const double base = std::ldexp(1.0, shift);
