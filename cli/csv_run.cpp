@@ -57,10 +57,14 @@ class RowHost final : public DialogHost {
   }
 
   std::u16string itemText(int controlId) const override {
+    std::u16string scratch;
+    return std::u16string(readItemText(controlId, scratch));
+  }
+  std::u16string_view readItemText(int controlId, std::u16string& scratch) const override {
     for (std::size_t slot = 0; slot < ids_.size(); ++slot) {
       if (ids_[slot] == controlId) return texts_[slot];
     }
-    return others_.itemText(controlId);
+    return others_.readItemText(controlId, scratch);
   }
   void setItemText(int controlId, std::u16string_view text) override {
     for (std::size_t slot = 0; slot < ids_.size(); ++slot) {

@@ -46,9 +46,10 @@ void RunSection(const Section& section, DialogHost& host) {
   const Values values(numbers.data(), section.inputs.size());
   bool inputError = false;
 
+  std::u16string scratch;
   for (size_t i = 0; i < section.inputs.size(); ++i) {
     const Input& input = section.inputs[i];
-    const std::u16string text = host.itemText(input.id);
+    const std::u16string_view text = host.readItemText(input.id, scratch);
     if (Accepts(input.rule, text)) {
       numbers[i] = ParseNumber(text);
     } else {

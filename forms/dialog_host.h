@@ -22,6 +22,13 @@ class DialogHost {
 
   // The whole current text of a control; empty for an empty field.
   virtual std::u16string itemText(int controlId) const = 0;
+  // The same text to read at once: valid until the next call on this host.
+  // Hosts that keep their texts return a view of them and spare the copy;
+  // the others copy into `scratch`.
+  virtual std::u16string_view readItemText(int controlId, std::u16string& scratch) const {
+    scratch = itemText(controlId);
+    return scratch;
+  }
   // Replaces the whole text of a control, shown at once.
   virtual void setItemText(int controlId, std::u16string_view text) = 0;
   // A modal box owned by this window: the text, the caption, one OK button

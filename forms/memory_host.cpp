@@ -5,6 +5,11 @@
 namespace vertora {
 
 std::u16string MemoryHost::itemText(int controlId) const {
+  std::u16string unused;
+  return std::u16string(readItemText(controlId, unused));
+}
+
+std::u16string_view MemoryHost::readItemText(int controlId, std::u16string&) const {
   for (const auto& [id, text] : texts_) {
     if (id == controlId) return text;
   }

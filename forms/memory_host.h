@@ -28,6 +28,7 @@ class MemoryHost : public DialogHost {
   using ChildScript = std::function<void(Dialog& child, MemoryHost& childHost)>;
 
   std::u16string itemText(int controlId) const override;
+  std::u16string_view readItemText(int controlId, std::u16string& scratch) const override;
   void setItemText(int controlId, std::u16string_view text) override;
   void messageBox(std::u16string_view text, std::u16string_view caption) override;
   bool isButtonChecked(int buttonId) const override;

@@ -1,18 +1,17 @@
 // FormatResult on any double: no crash; the text has the format's shape, a
 // minus sign exactly when the sign bit is set, agrees with AppendResult, and
-// with two decimals parses back to within half a cent.
+// for a finite value holds exactly the digits of the slow exact oracle.
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "forms/number_text.h"
 #include "forms/utf.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/result_oracle.h"
 #include "fuzz/result_shape.h"
 
 namespace {
@@ -44,12 +43,6 @@ Case CaseFromBytes(const uint8_t* data, size_t size) {
   return {format, negative ? -scaled : scaled};
 }
 
-// The spacing of doubles at `value`.
-double Ulp(double value) {
-  const double magnitude = std::fabs(value);
-  return std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,20 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AppendResult(appended, format, value);
   Require(appended == "kept:" + Utf16ToUtf8(text), "AppendResult appends the same text");
 
-  if (!std::isfinite(value) || std::fabs(value) >= 1e15) return 0;
-
-  // Whole numbers need no rounding, so the C library's text is the same.
-  if (value == std::trunc(value)) {
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.*f", DecimalsOf(format), value);
-    Require(Utf16ToUtf8(text) == expected, "whole numbers are written as printf writes them");
-  }
-  if (format == ResultFormat::TwoDecimals) {
-    // Half a cent from the cut, at most half a mill more from the rounding to 17
-    // significant digits before it, and the gap between doubles near the value.
-    const double tolerance = 0.006 + Ulp(value);
-    Require(std::fabs(ParseNumber(text) - value) <= tolerance,
-            "two decimals parse back to within half a cent");
+  if (std::isfinite(value)) {
+    Require(Utf16ToUtf8(text) == ResultOracle(value, DecimalsOf(format)),
+            "finite values are written as the exact-digit oracle writes them");
   }
   return 0;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/result_oracle.h"
+
 namespace vertora {
 namespace {
 
@@ -285,61 +287,9 @@ TEST(FormatResult, DecimalsOf) {
   EXPECT_EQ(DecimalsOf(k4), 4);
 }
 
-// The oracle: exact digits from printf, rounded half up at the 17th significant digit by string
-// arithmetic, placed in a fixed-notation string, then rounded half up at the cut.
-
-// Adds one to a string of decimal digits; may grow it by a leading '1'.
-void Increment(std::string& digits) {
-  int i = static_cast<int>(digits.size()) - 1;
-  while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-  if (i >= 0) {
-    ++digits[i];
-  } else {
-    digits.insert(digits.begin(), '1');
-  }
-}
-
-std::string Oracle(double value, int decimals) {
-  const std::string sign = std::signbit(value) ? "-" : "";
-  if (value == 0) return sign + "0." + std::string(decimals, '0');
-  // 766 digits after the first cover every double's exact expansion.
-  static char buffer[1000];
-  std::snprintf(buffer, sizeof buffer, "%.780e", std::fabs(value));
-  const std::string text = buffer;
-  const std::size_t e = text.find('e');
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-  int integer_digits = std::atoi(text.c_str() + e + 1) + 1;
-
-  const bool up = digits[17] >= '5';
-  digits.resize(17);
-  if (up) Increment(digits);
-  if (digits.size() == 18) {
-    digits.pop_back();
-    ++integer_digits;
-  }
-
-  // Every digit up to one past the cut, as one integer string with `integer_digits` before the
-  // point.
-  const int width = std::max(integer_digits, 1) + decimals + 1;
-  std::string fixed;
-  if (integer_digits <= 0) {
-    fixed = std::string(1 - integer_digits, '0') + digits;
-    integer_digits = 1;
-  } else {
-    fixed = digits;
-  }
-  fixed.resize(std::max<std::size_t>(fixed.size(), width), '0');
-  fixed.resize(width);
-  const bool round_up = fixed.back() >= '5';
-  fixed.pop_back();
-  if (round_up) Increment(fixed);
-  if (static_cast<int>(fixed.size()) > integer_digits + decimals) ++integer_digits;
-  return sign + fixed.substr(0, integer_digits) + "." + fixed.substr(integer_digits);
-}
-
 void ExpectMatchesOracle(double value) {
   for (ResultFormat format : {k2, k4, k6}) {
-    const std::string expected = Oracle(value, DecimalsOf(format));
+    const std::string expected = ResultOracle(value, DecimalsOf(format));
     std::string appended;
     AppendResult(appended, format, value);
     ASSERT_EQ(appended, expected) << std::hexfloat << value;
@@ -348,12 +298,12 @@ void ExpectMatchesOracle(double value) {
 }
 
 TEST(FormatResult, OracleAgreesOnWorkedExamples) {
-  EXPECT_EQ(Oracle(2.675, 2), "2.67");
-  EXPECT_EQ(Oracle(0.105, 2), "0.11");
-  EXPECT_EQ(Oracle(1234567890123456.25, 2), "1234567890123456.30");
-  EXPECT_EQ(Oracle(0.995, 2), "1.00");
-  EXPECT_EQ(Oracle(0.005, 2), "0.01");
-  EXPECT_EQ(Oracle(-0.001, 2), "-0.00");
+  EXPECT_EQ(ResultOracle(2.675, 2), "2.67");
+  EXPECT_EQ(ResultOracle(0.105, 2), "0.11");
+  EXPECT_EQ(ResultOracle(1234567890123456.25, 2), "1234567890123456.30");
+  EXPECT_EQ(ResultOracle(0.995, 2), "1.00");
+  EXPECT_EQ(ResultOracle(0.005, 2), "0.01");
+  EXPECT_EQ(ResultOracle(-0.001, 2), "-0.00");
 }
 
 // Random bit patterns (every magnitude, so mostly the exact path), business-sized amounts (the
