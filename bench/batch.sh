@@ -12,7 +12,10 @@ work=/tmp/vertora-bench
 mkdir -p "$work"
 input=$work/roa.csv
 
-command -v mawk >/dev/null || { echo "mawk missing: run scripts/install-deps.sh" >&2; exit 1; }
+for tool in mawk cc; do
+  command -v $tool >/dev/null || { echo "$tool missing: run scripts/install-deps.sh" >&2; exit 1; }
+done
+[ -x "$vertora_calc" ] || { echo "$vertora_calc missing: build first (scripts/build.sh)" >&2; exit 1; }
 
 # Net profit and total assets: about a third of the profits negative, one
 # asset total in fifty zero, two decimals as typed.
