@@ -28,83 +28,10 @@ mawk -v rows="$rows" 'BEGIN {
   }
 }' > "$input"
 
-# Two tight C loops over the same file: one on the C library's strtod and
-# snprintf, one that parses and formats by hand (the practical limit). Both
-# assume well-formed rows, which vertora-calc may not.
-cat > "$work/roa_libc.c" <<'C'
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-int main(void) {
-  static char out_buffer[1 << 20];
-  char line[256], text[64];
-  setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  if (!fgets(line, sizeof line, stdin)) return 1;
-  fputs("1017,1018,1020\n", stdout);
-  while (fgets(line, sizeof line, stdin)) {
-    char* end;
-    double profit = strtod(line, &end);
-    double assets = strtod(end + 1, NULL);
-    line[strcspn(line, "\r\n")] = '\0';
-    if (assets == 0) strcpy(text, "NaN");
-    else snprintf(text, sizeof text, "%0.2f", profit / assets * 100);
-    fputs(line, stdout);
-    putchar(',');
-    fputs(text, stdout);
-    putchar('\n');
-  }
-  return 0;
-}
-C
-cat > "$work/roa_by_hand.c" <<'C'
-#include <stdio.h>
-#include <string.h>
-static const double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
-                                1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-/* [-]digits[.digits] up to `stop`; returns the position after it. */
-static const char* parse(const char* p, char stop, double* value) {
-  int negative = *p == '-', decimals = 0, in_fraction = 0;
-  long long mantissa = 0;
-  for (p += negative; *p != stop; ++p) {
-    if (*p == '.') { in_fraction = 1; continue; }
-    mantissa = mantissa * 10 + (*p - '0');
-    decimals += in_fraction;
-  }
-  *value = (negative ? -(double)mantissa : (double)mantissa) / kPow10[decimals];
-  return p + 1;
-}
-/* Two decimals, half away from zero. */
-static char* format2(char* out, double x) {
-  char digits[24];
-  int n = 0;
-  if (x < 0) { *out++ = '-'; x = -x; }
-  unsigned long long cents = (unsigned long long)(x * 100 + 0.5);
-  do { digits[n++] = (char)('0' + cents % 10); cents /= 10; } while (cents || n < 3);
-  while (n > 2) *out++ = digits[--n];
-  *out++ = '.'; *out++ = digits[1]; *out++ = digits[0];
-  return out;
-}
-int main(void) {
-  static char out_buffer[1 << 20];
-  char line[256], text[64];
-  setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  if (!fgets(line, sizeof line, stdin)) return 1;
-  fputs("1017,1018,1020\n", stdout);
-  while (fgets(line, sizeof line, stdin)) {
-    double profit, assets;
-    parse(parse(line, ',', &profit), '\n', &assets);
-    line[strcspn(line, "\r\n")] = '\0';
-    *(assets == 0 ? strcpy(text, "NaN") + 3 : format2(text, profit / assets * 100)) = '\0';
-    fputs(line, stdout);
-    putchar(',');
-    fputs(text, stdout);
-    putchar('\n');
-  }
-  return 0;
-}
-C
-cc -O2 -o "$work/roa_libc" "$work/roa_libc.c"
-cc -O2 -o "$work/roa_by_hand" "$work/roa_by_hand.c"
+# The C loops: on strtod and snprintf, and parsing and formatting by hand.
+here=$(dirname "$0")
+cc -O2 -o "$work/roa_libc" "$here/roa_loop.c"
+cc -O2 -DBY_HAND -o "$work/roa_by_hand" "$here/roa_loop.c"
 
 arith() { mawk "BEGIN { print $1 }"; }
 
