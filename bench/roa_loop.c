@@ -53,7 +53,9 @@ static void parse_row(const char* line, double* profit, double* assets) {
   *assets = strtod(end + 1, NULL);
 }
 
-static void format(char* out, double x) { snprintf(out, 64, "%0.2f", x); }
+static void format(char* out, double x) {
+  snprintf(out, 64, "%0.2f", x);
+}
 #endif
 
 int main(void) {
@@ -70,8 +72,10 @@ int main(void) {
     parse_row(line, &profit, &assets);
 #endif
     line[strcspn(line, "\r\n")] = '\0';
-    if (assets == 0) strcpy(text, "NaN");
-    else format(text, profit / assets * 100);
+    if (assets == 0)
+      strcpy(text, "NaN");
+    else
+      format(text, profit / assets * 100);
     fputs(line, stdout);
     putchar(',');
     fputs(text, stdout);
