@@ -74,8 +74,8 @@ void RunSection(const Section& section, DialogHost& host) {
   }
 }
 
-CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId), form_(form) {
-  for (const auto& section : form_.sections) {
+CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId) {
+  for (const auto& section : form.sections) {
     bindCommand(section.button, [&section](DialogHost& host) { RunSection(section, host); });
   }
 }

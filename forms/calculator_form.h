@@ -75,13 +75,10 @@ inline constexpr char16_t kNaNText[] = u"NaN";
 void RunSection(const Section& section, DialogHost& host);
 
 // A window running one form: each section's button is bound to RunSection.
+// The form must outlive the window (the forms are static tables).
 class CalculatorForm : public Dialog {
  public:
   explicit CalculatorForm(const FormSpec& form);
-  const FormSpec& form() const { return form_; }
-
- private:
-  const FormSpec& form_;
 };
 
 }  // namespace vertora

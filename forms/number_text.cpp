@@ -261,7 +261,18 @@ class DigitCollector {
 
 __extension__ typedef unsigned __int128 Uint128;
 
-constexpr std::uint64_t kTen19 = 10'000'000'000'000'000'000u;
+// 10^0 to 10^19, every power of ten below 2^64.
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+int DecimalDigitCount(std::uint64_t value) {
+  int count = 1;
+  while (count < 20 && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
 
 // Fast path; false when the exponent is out of its reach.
 bool FastLeadingDigits(std::uint64_t mantissa, int exponent, DigitString& out) {
@@ -276,7 +287,7 @@ bool FastLeadingDigits(std::uint64_t mantissa, int exponent, DigitString& out) {
   digits.AddInteger(shift >= 64 ? 0 : mantissa >> shift);
   auto fraction = static_cast<std::uint64_t>(mantissa & mask);
   while (fraction != 0 && !digits.Full()) {
-    const Uint128 product = Uint128{fraction} * kTen19;
+    const Uint128 product = Uint128{fraction} * kPowersOfTen[19];
     digits.AddFraction19(static_cast<std::uint64_t>(product >> shift));
     fraction = static_cast<std::uint64_t>(product & mask);
   }
@@ -307,11 +318,7 @@ class BigDecimal {
     Multiply(rest);
   }
 
-  int DigitCount() const {
-    char buffer[10];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, limbs_[size_ - 1]).ptr;
-    return static_cast<int>(end - buffer) + 9 * (size_ - 1);
-  }
+  int DigitCount() const { return DecimalDigitCount(limbs_[size_ - 1]) + 9 * (size_ - 1); }
 
   // The digits of the top three limbs, which are at least 19 when there are three.
   std::string_view LeadingDigits(char (&buffer)[27]) const {
@@ -374,19 +381,6 @@ char* WriteFixed(char* out, bool negative, const DigitString& d, int decimals) {
   *out++ = '.';
   for (int p = d.point; p < d.point + decimals; ++p) *out++ = at(p);
   return out;
-}
-
-// 10^0 to 10^19, every power of ten below 2^64.
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{1};
-  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
-
-int DecimalDigitCount(std::uint64_t value) {
-  int count = 1;
-  while (count < 20 && value >= kPowersOfTen[count]) ++count;
-  return count;
 }
 
 // The usual magnitudes, with both roundings done on integers: |value| = m * 2^e below 10^17

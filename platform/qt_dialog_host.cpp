@@ -16,6 +16,7 @@
 #include "app/selection_pages.h"
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
+#include "platform/qt_text.h"
 #include "platform/tab_control.h"
 
 namespace vertora {
@@ -24,10 +25,6 @@ namespace {
 QtDialogHost::ApplicationCommands& ApplicationCommandsSlot() {
   static QtDialogHost::ApplicationCommands commands;
   return commands;
-}
-
-QString ToQt(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
 // The client area under the menu bar. In a resizable window the text areas

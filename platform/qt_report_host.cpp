@@ -12,12 +12,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "platform/qt_text.h"
+
 namespace vertora {
 namespace {
-
-QString ToQt(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
 
 constexpr int kMargin = 100;      // device units from the page's top-left corner
 constexpr int kTabStopChars = 8;  // tab stops every eight average character widths

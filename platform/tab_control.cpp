@@ -4,6 +4,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
+#include "platform/qt_text.h"
+
 namespace vertora {
 namespace {
 
@@ -32,8 +34,7 @@ TabControl::TabControl(TAB_Ctrl& tabs, QWidget* parent)
   bar_->setExpanding(false);
   bar_->setDrawBase(false);
   for (int index = 0; index < TAB_Ctrl::PageCount; ++index) {
-    const std::u16string_view text = tabs_.tabText(index);
-    bar_->addTab(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    bar_->addTab(ToQt(tabs_.tabText(index)));
   }
   setFocusProxy(bar_);
 
