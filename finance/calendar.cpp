@@ -1,0 +1,86 @@
+#include "finance/calendar.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace vertora {
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return kDays.at(static_cast<std::size_t>(month - 1));
+}
+
+std::optional<CivilDate> ParseIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto number = [&](std::size_t from, std::size_t count) -> int {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return -1;
+      value = value * 10 + (text[i] - '0');
+    }
+    return value;
+  };
+  const int year = number(0, 4);
+  const int month = number(5, 2);
+  const int day = number(8, 2);
+  if (year < 1000 || month < 1 || month > 12 || day < 1) return std::nullopt;
+  if (day > DaysInMonth(year, month)) return std::nullopt;
+  return CivilDate{year, month, day};
+}
+
+std::optional<CivilDate> ParseIsoDate(std::u16string_view text) {
+  if (text.size() != 10) return std::nullopt;
+  std::string ascii(10, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] > 0x7f) return std::nullopt;
+    ascii[i] = static_cast<char>(text[i]);
+  }
+  return ParseIsoDate(std::string_view(ascii));
+}
+
+std::string FormatIsoDate(const CivilDate& date) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return buffer;
+}
+
+// Days from civil and back: the standard era-based conversion (eras of
+// 400 years, March-based years so that the leap day ends the year).
+long DayNumber(const CivilDate& date) {
+  const long y = date.year - (date.month <= 2 ? 1 : 0);
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yearOfEra = y - era * 400;
+  const long monthFromMarch = (date.month + 9) % 12;
+  const long dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
+  const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+CivilDate DateOfDayNumber(long dayNumber) {
+  const long z = dayNumber + 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long dayOfEra = z - era * 146097;
+  const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long monthFromMarch = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  const long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  return {static_cast<int>(year), month, day};
+}
+
+CivilDate AddMonths(const CivilDate& date, int months) {
+  const long index = static_cast<long>(date.year) * 12 + (date.month - 1) + months;
+  const long year = index >= 0 ? index / 12 : (index - 11) / 12;
+  const int month = static_cast<int>(index - year * 12) + 1;
+  const int day = std::min(date.day, DaysInMonth(static_cast<int>(year), month));
+  return {static_cast<int>(year), month, day};
+}
+
+}  // namespace vertora

@@ -1,0 +1,35 @@
+// Calendar dates for the worksheets: ISO texts, day counts and month steps.
+// Dates are proleptic Gregorian; a day number counts days from 1970-01-01.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vertora {
+
+struct CivilDate {
+  int year = 1970;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..DaysInMonth
+  bool operator==(const CivilDate&) const = default;
+  auto operator<=>(const CivilDate&) const = default;
+};
+
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+
+// Exactly "YYYY-MM-DD" (years 1000 to 9999) naming a day that exists;
+// nothing otherwise (2027-02-29, 2027-13-01, " 2027-01-01", "2027-1-1").
+std::optional<CivilDate> ParseIsoDate(std::string_view text);
+std::optional<CivilDate> ParseIsoDate(std::u16string_view text);
+std::string FormatIsoDate(const CivilDate& date);
+
+long DayNumber(const CivilDate& date);
+CivilDate DateOfDayNumber(long dayNumber);
+
+// `months` calendar months later (earlier when negative), the day clamped
+// to the end of a shorter month: 2027-01-31 + 1 month is 2027-02-28.
+CivilDate AddMonths(const CivilDate& date, int months);
+
+}  // namespace vertora
