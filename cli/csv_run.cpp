@@ -76,6 +76,8 @@ class RowHost final : public DialogHost {
     others_.setItemText(controlId, text);
     othersWritten_ = true;
   }
+  // A row has no place for a schedule: its results carry the figures.
+  void showSchedule(const Schedule& /*schedule*/) override {}
   void messageBox(std::u16string_view text, std::u16string_view caption) override {
     if (!messages_.empty()) messages_.append(" | ");
     AppendUtf8(messages_, caption);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/dialog.h"
+#include "forms/schedule.h"
 
 namespace vertora {
 
@@ -34,6 +35,7 @@ class MemoryHost : public DialogHost {
   bool isButtonChecked(int buttonId) const override;
   void runModal(Dialog& child) override;
   void endDialog() override { ended_ = true; }
+  void showSchedule(const Schedule& schedule) override { schedules_.push_back(schedule); }
 
   // Clicks a button or menu command of `dialog`, whose window this host is.
   // Cancel (2) ends the window, as a real host does.
@@ -45,12 +47,15 @@ class MemoryHost : public DialogHost {
   const std::vector<ShownMessage>& messages() const { return messages_; }
   const std::vector<ChildRun>& children() const { return children_; }
   const std::vector<std::pair<int, std::u16string>>& texts() const { return texts_; }
+  // Every schedule shown, in order.
+  const std::vector<Schedule>& schedules() const { return schedules_; }
 
  private:
   std::vector<std::pair<int, std::u16string>> texts_;  // few controls: a flat list is fastest
   std::vector<int> checked_;
   std::vector<ShownMessage> messages_;
   std::vector<ChildRun> children_;
+  std::vector<Schedule> schedules_;
   ChildScript childScript_;
   bool ended_ = false;
 };

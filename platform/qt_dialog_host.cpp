@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/selection_pages.h"
+#include "forms/schedule.h"
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_text.h"
@@ -251,6 +253,24 @@ void QtDialogHost::runModal(Dialog& child) {
 
 void QtDialogHost::endDialog() {
   if (auto* window = qobject_cast<QDialog*>(root_.data())) window->done(QDialog::Rejected);
+}
+
+}  // namespace vertora
+
+namespace vertora {
+
+// For now the schedule shows as aligned text in a read-only window.
+void QtDialogHost::showSchedule(const Schedule& schedule) {
+  QDialog window(root_->window());
+  window.setWindowTitle(QString::fromStdString(schedule.title));
+  auto* layout = new QVBoxLayout(&window);
+  auto* text = new QPlainTextEdit(QString::fromStdString(ScheduleText(schedule)), &window);
+  text->setReadOnly(true);
+  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text->setAccessibleName(QString::fromStdString(schedule.title));
+  layout->addWidget(text);
+  window.resize(720, 480);
+  window.exec();
 }
 
 }  // namespace vertora

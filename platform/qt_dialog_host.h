@@ -64,6 +64,7 @@ class QtDialogHost : public DialogHost {
   bool isButtonChecked(int buttonId) const override;
   void runModal(Dialog& child) override;
   void endDialog() override;
+  void showSchedule(const Schedule& schedule) override;
 
  private:
   void buildControls(QWidget* client);

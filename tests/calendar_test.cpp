@@ -10,13 +10,12 @@ TEST(Calendar, ParsesOnlyDaysThatExist) {
     std::string_view text;
     bool valid;
   };
-  for (const Case& c : {Case{"2027-01-31", true}, Case{"2024-02-29", true},
-                        Case{"2000-02-29", true}, Case{"1900-02-29", false},
-                        Case{"2027-02-29", false}, Case{"2027-13-01", false},
-                        Case{"2027-00-10", false}, Case{"2027-04-31", false},
-                        Case{"2027-1-1", false}, Case{" 2027-01-01", false},
-                        Case{"2027-01-01 ", false}, Case{"0999-01-01", false},
-                        Case{"2027/01/01", false}, Case{"", false}}) {
+  for (const Case& c :
+       {Case{"2027-01-31", true}, Case{"2024-02-29", true}, Case{"2000-02-29", true},
+        Case{"1900-02-29", false}, Case{"2027-02-29", false}, Case{"2027-13-01", false},
+        Case{"2027-00-10", false}, Case{"2027-04-31", false}, Case{"2027-1-1", false},
+        Case{" 2027-01-01", false}, Case{"2027-01-01 ", false}, Case{"0999-01-01", false},
+        Case{"2027/01/01", false}, Case{"", false}}) {
     EXPECT_EQ(ParseIsoDate(c.text).has_value(), c.valid) << c.text;
   }
   EXPECT_EQ(FormatIsoDate(*ParseIsoDate(u"2008-03-01")), "2008-03-01");

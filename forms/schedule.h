@@ -1,0 +1,56 @@
+// A schedule that a form computes (a loan's payments, a depreciation plan):
+// a table of texts as the form shows them, its totals, and the inputs it was
+// made from. Hosts show it; vertora-calc writes it as JSON, CSV or text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vertora {
+
+struct ScheduleColumn {
+  enum class Kind { Count, Date, Money };
+  std::string name;   // lower_snake_case, for CSV and JSON: "balance"
+  std::string title;  // for people: "Balance"
+  Kind kind = Kind::Money;
+};
+
+// Which columns a chart draws: the balance as a line, and per year the
+// interest and principal paid as stacked bars. -1 where the schedule has none.
+struct ScheduleChart {
+  int balance = -1;
+  int interest = -1;
+  int principal = -1;
+  int date = -1;         // dated schedules plot against dates
+  int rowsPerYear = 12;  // rows that make a year's bar when undated
+};
+
+struct Schedule {
+  std::string title;                                        // "Loan schedule"
+  std::vector<std::pair<std::string, std::string>> inputs;  // ("Amount", "200000.00"), in order
+  std::vector<ScheduleColumn> columns;
+  std::vector<std::vector<std::string>> rows;  // one text per column, as shown
+  std::vector<std::string> totals;             // one per column; "" where nothing adds up
+  ScheduleChart chart;
+};
+
+}  // namespace vertora
+
+namespace vertora {
+
+// The schedule as plain text for people: its title, its inputs, then the
+// columns under their titles, figures right-aligned, and the totals line.
+// Lines end in LF.
+std::string ScheduleText(const Schedule& schedule);
+
+// The schedule as RFC 4180 CSV: one header line of column names, then the
+// rows as shown (cents, dates as YYYY-MM-DD). Lines end in CRLF as the RFC
+// writes them when `crlf`, else LF.
+std::string ScheduleCsv(const Schedule& schedule, bool crlf = false);
+
+// One CSV cell, quoted when it holds a comma, a quote or a line end.
+std::string CsvCell(std::string_view text);
+
+}  // namespace vertora
