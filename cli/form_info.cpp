@@ -7,51 +7,12 @@
 namespace vertora {
 namespace {
 
-bool OnSameRow(const DialogRect& field, const DialogRect& other) {
-  const int middle = other.y + other.height / 2;
-  return middle >= field.y && middle < field.y + field.height;
-}
-
-bool Encloses(const DialogRect& outer, const DialogRect& inner) {
-  return outer.x <= inner.x && outer.y <= inner.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
 std::string_view CaptionOf(const FormSpec& form) {
   const DialogTemplate* layout = FindDialogTemplate(form.templateId);
   return layout == nullptr ? std::string_view() : std::string_view(layout->caption);
 }
 
 }  // namespace
-
-std::string FieldLabel(const DialogTemplate& layout, int controlId) {
-  const ControlTemplate* field = layout.control(controlId);
-  if (field == nullptr) return {};
-  const DialogRect& at = field->rect;
-
-  const ControlTemplate* nearestLeft = nullptr;
-  for (const auto& control : layout.controls) {
-    const DialogRect& r = control.rect;
-    if (control.kind != ControlKind::Label || control.text.empty()) continue;
-    if (!OnSameRow(at, r) || r.x + r.width > at.x) continue;
-    if (nearestLeft == nullptr || r.x + r.width > nearestLeft->rect.x + nearestLeft->rect.width) {
-      nearestLeft = &control;
-    }
-  }
-  if (nearestLeft != nullptr) return nearestLeft->text;
-
-  const ControlTemplate* smallestGroup = nullptr;
-  const auto area = [](const DialogRect& r) { return long{r.width} * r.height; };
-  for (const auto& control : layout.controls) {
-    if (control.kind != ControlKind::GroupBox || control.text.empty()) continue;
-    if (!Encloses(control.rect, at)) continue;
-    if (smallestGroup == nullptr || area(control.rect) < area(smallestGroup->rect)) {
-      smallestGroup = &control;
-    }
-  }
-  return smallestGroup == nullptr ? std::string() : smallestGroup->text;
-}
 
 std::string FieldLabel(const FormSpec& form, int controlId) {
   const DialogTemplate* layout = FindDialogTemplate(form.templateId);

@@ -11,11 +11,7 @@
 
 namespace vertora {
 
-// The text a user reads beside a field: the static text nearest to its left
-// on the same row, else the title of the smallest group box around it; ""
-// when the template has neither (or lacks the field).
-std::string FieldLabel(const DialogTemplate& layout, int controlId);
-// The same on the form's own template; "" when the build lacks the template.
+// FieldLabel on the form's own template; "" when the build lacks the template.
 std::string FieldLabel(const FormSpec& form, int controlId);
 
 std::string_view RuleName(InputRule rule);         // "signed real", ...

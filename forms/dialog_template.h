@@ -84,4 +84,9 @@ const std::vector<DialogTemplate>& AllDialogTemplates();
 // message naming the fault.
 DialogTemplate ParseDialogTemplate(const std::string& json);
 
+// The text a user reads beside a field: the static text nearest to its left
+// on the same row, else the title of the smallest group box around it; ""
+// when the template has neither (or lacks the field).
+std::string FieldLabel(const DialogTemplate& layout, int controlId);
+
 }  // namespace vertora
