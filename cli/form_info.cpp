@@ -27,6 +27,10 @@ std::string_view RuleName(InputRule rule) {
       return "unsigned real";
     case InputRule::SignedReal:
       return "signed real";
+    case InputRule::Choice:
+      return "choice";
+    case InputRule::Text:
+      return "text";
   }
   return "?";
 }
@@ -39,6 +43,8 @@ std::string_view FormatName(ResultFormat format) {
       return "%f";
     case ResultFormat::FourDecimals:
       return "%0.4lf";
+    case ResultFormat::FiveDecimals:
+      return "%0.5lf";
   }
   return "?";
 }

@@ -1,6 +1,8 @@
 #include "forms/calculator_form.h"
 
 #include <array>
+#include <limits>
+#include <stdexcept>
 
 namespace vertora {
 
@@ -12,8 +14,69 @@ bool Accepts(InputRule rule, std::u16string_view text) {
       return IsUnsignedRealText(text);
     case InputRule::SignedReal:
       return IsSignedRealText(text);
+    case InputRule::Choice:
+    case InputRule::Text:
+      break;  // the input's own keywords or rule decide
   }
   return false;
+}
+
+namespace {
+
+// The number an input stands for, or the message that rejects its text.
+struct Reading {
+  double value = 0;
+  std::optional<std::u16string> problem;
+};
+
+Reading Read(const Input& input, std::u16string_view text) {
+  if (text.empty() && input.whenEmpty) return {*input.whenEmpty, std::nullopt};
+  switch (input.rule) {
+    case InputRule::Choice: {
+      if (text.empty()) return {0, std::nullopt};
+      for (std::size_t i = 0; i < input.choices.size(); ++i) {
+        if (input.choices[i] == text) return {static_cast<double>(i), std::nullopt};
+      }
+      return {0, input.message};
+    }
+    case InputRule::Text: {
+      if (auto problem = input.textRule->problem(text)) {
+        return {0, problem->empty() ? input.message : std::move(*problem)};
+      }
+      const double value = input.textRule->value != nullptr
+                               ? input.textRule->value(text)
+                               : std::numeric_limits<double>::quiet_NaN();
+      return {value, std::nullopt};
+    }
+    default:
+      if (Accepts(input.rule, text)) return {ParseNumber(text), std::nullopt};
+      return {0, input.message};
+  }
+}
+
+}  // namespace
+
+void SectionOutput::set(std::size_t result, double value) {
+  setText(result, FormatResult(section_.results.at(result).format, value));
+}
+
+void SectionOutput::setText(std::size_t result, std::u16string text) {
+  if (result >= section_.results.size()) throw std::out_of_range("no such result");
+  texts_.resize(section_.results.size());
+  texts_[result] = std::move(text);
+}
+
+void SectionOutput::message(std::u16string text, std::u16string_view caption) {
+  messages_.emplace_back(std::move(text), std::u16string(caption));
+}
+
+void SectionOutput::deliver(DialogHost& host) {
+  texts_.resize(section_.results.size());
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    host.setItemText(section_.results[i].id, texts_[i] ? *texts_[i] : std::u16string(kNaNText));
+  }
+  for (const auto& [text, caption] : messages_) host.messageBox(text, caption);
+  if (schedule_) host.showSchedule(*schedule_);
 }
 
 const Section* FormSpec::section(int button) const {
@@ -44,17 +107,21 @@ void RunSection(const Section& section, DialogHost& host) {
   // The largest section reads 24 fields (twelve months of units and expenses).
   std::array<double, 32> numbers{};
   const Values values(numbers.data(), section.inputs.size());
+  // Only computing sections read texts; the others allocate nothing.
+  std::vector<std::u16string> texts(section.compute != nullptr ? section.inputs.size() : 0);
   bool inputError = false;
 
   std::u16string scratch;
   for (size_t i = 0; i < section.inputs.size(); ++i) {
     const Input& input = section.inputs[i];
     const std::u16string_view text = host.readItemText(input.id, scratch);
-    if (Accepts(input.rule, text)) {
-      numbers[i] = ParseNumber(text);
-    } else {
-      host.messageBox(input.message, input.caption);
+    if (!texts.empty()) texts[i].assign(text);
+    Reading reading = Read(input, text);
+    if (reading.problem) {
+      host.messageBox(*reading.problem, input.caption);
       inputError = true;
+    } else {
+      numbers[i] = reading.value;
     }
   }
 
@@ -69,6 +136,11 @@ void RunSection(const Section& section, DialogHost& host) {
     }
   }
   if (section.action != nullptr) section.action(host, values);
+  if (section.compute != nullptr) {
+    SectionOutput output(section);
+    section.compute({values, texts}, output);
+    return output.deliver(host);
+  }
   for (const auto& result : section.results) {
     host.setItemText(result.id, FormatResult(result.format, result.formula(values)));
   }

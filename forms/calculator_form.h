@@ -3,6 +3,7 @@
 // format), and one section handler runs every press of every form.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,13 +11,20 @@
 
 #include "forms/dialog.h"
 #include "forms/number_text.h"
+#include "forms/schedule.h"
 
 namespace vertora {
 
 // The numbers of a section's inputs, in reading order.
 using Values = std::span<const double>;
 
-enum class InputRule { Natural, UnsignedReal, SignedReal };
+enum class InputRule {
+  Natural,
+  UnsignedReal,
+  SignedReal,
+  Choice,  // one of the input's keywords; the value is its index, an empty text the first
+  Text,    // checked by the input's own TextRule (dates, lists)
+};
 
 bool Accepts(InputRule rule, std::u16string_view text);
 
@@ -27,11 +35,26 @@ inline constexpr auto U = InputRule::UnsignedReal;
 inline constexpr auto S = InputRule::SignedReal;
 }  // namespace rules
 
+// A rule of a worksheet's own, for texts the number rules do not cover.
+struct TextRule {
+  std::string_view name;  // as --describe shows it: "date YYYY-MM-DD"
+  // Why the text is rejected; nothing when it is accepted. An empty message
+  // means the input's own.
+  std::optional<std::u16string> (*problem)(std::u16string_view text) = nullptr;
+  // The number a section computes with; NaN when the rule has none (a list,
+  // which the section reads as text).
+  double (*value)(std::u16string_view text) = nullptr;
+};
+
 struct Input {
   int id = 0;
   InputRule rule = InputRule::UnsignedReal;
   std::u16string message;  // shown when the rule rejects the text
   std::u16string caption = kErrorCaption;
+  // An empty text stands for this value and passes without a message.
+  std::optional<double> whenEmpty = std::nullopt;
+  std::vector<std::u16string_view> choices = {};  // InputRule::Choice
+  const TextRule* textRule = nullptr;             // InputRule::Text
 };
 
 // A condition under which the section shows "NaN" instead of computing,
@@ -47,6 +70,14 @@ struct Result {
   double (*formula)(Values) = nullptr;
 };
 
+class SectionOutput;
+
+// What a computing section reads: each input's number and its text, in order.
+struct SectionInput {
+  Values numbers;
+  std::span<const std::u16string> texts;
+};
+
 struct Section {
   int button = kOkButton;
   std::vector<Input> inputs = {};
@@ -55,7 +86,35 @@ struct Section {
   // For a section that acts on valid inputs instead of writing results
   // (the payment plan opens its report).
   void (*action)(DialogHost&, Values) = nullptr;
+  // For a section whose results come out of one computation (a solver, a
+  // schedule): it writes them through SectionOutput, by their index in
+  // `results`, instead of one formula each.
+  void (*compute)(const SectionInput&, SectionOutput&) = nullptr;
 };
+
+// Where a computing section puts what it found. Results it leaves unwritten
+// show "NaN". Messages are shown after the results are written, then the
+// schedule, if any.
+class SectionOutput {
+ public:
+  explicit SectionOutput(const Section& section) : section_(section) {}
+
+  void set(std::size_t result, double value);
+  void setText(std::size_t result, std::u16string text);
+  void message(std::u16string text, std::u16string_view caption = kErrorCaption);
+  void show(Schedule schedule) { schedule_ = std::move(schedule); }
+
+  // Writes the results, shows the messages and the schedule.
+  void deliver(DialogHost& host);
+
+ private:
+  const Section& section_;
+  std::vector<std::optional<std::u16string>> texts_;
+  std::vector<std::pair<std::u16string, std::u16string>> messages_;  // text, caption
+  std::optional<Schedule> schedule_;
+};
+
+inline constexpr char16_t kNoteCaption[] = u"NOTE";
 
 struct FormSpec {
   std::string_view className;

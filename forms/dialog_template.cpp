@@ -27,6 +27,8 @@ const std::map<std::string_view, ControlKind>& KindNames() {
       {"link", ControlKind::Link},
       {"tab", ControlKind::TabControl},
       {"text-area", ControlKind::TextArea},
+      {"choice", ControlKind::Choice},
+      {"list", ControlKind::ListEdit},
   };
   return names;
 }
@@ -38,6 +40,8 @@ bool TabStopByDefault(ControlKind kind) {
     case ControlKind::Button:
     case ControlKind::Edit:
     case ControlKind::Result:
+    case ControlKind::Choice:
+    case ControlKind::ListEdit:
     case ControlKind::Link:
     case ControlKind::TabControl:
       return true;
@@ -66,6 +70,13 @@ ControlTemplate ParseControl(const json& node) {
                                      : TextAlign::Left;
   control.tabStop = node.value("tabstop", TabStopByDefault(control.kind));
   control.sunken = node.value("sunken", control.kind == ControlKind::Title);
+  for (const auto& item : node.value("items", json::array())) {
+    control.items.emplace_back(item.at(0).get<std::string>(), item.at(1).get<std::string>());
+  }
+  control.radios = node.value("radios", false);
+  if (control.kind == ControlKind::Choice && control.items.empty()) {
+    throw std::runtime_error("a choice needs items");
+  }
   return control;
 }
 

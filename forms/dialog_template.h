@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vertora {
@@ -17,16 +18,18 @@ inline constexpr int kNoControlId = -1;
 enum class ControlKind {
   DefaultButton,  // push button that Enter presses
   Button,
-  Title,         // centred static text with a border at the top of a form
-  Label,         // static text
-  Edit,          // input field
-  Result,        // read-only edit field
-  GroupBox,      // frame, with or without a title
-  Radio,         // automatic radio button; all radios of a window form one group
-  Picture,       // the about box bitmap
-  Link,          // opens its own text in the web browser
-  TabControl,    // the selector's tab strip
-  TextArea,      // the report window's read-only multi-line text
+  Title,       // centred static text with a border at the top of a form
+  Label,       // static text
+  Edit,        // input field
+  Result,      // read-only edit field
+  GroupBox,    // frame, with or without a title
+  Radio,       // automatic radio button; all radios of a window form one group
+  Picture,     // the about box bitmap
+  Link,        // opens its own text in the web browser
+  TabControl,  // the selector's tab strip
+  TextArea,    // the report window's read-only multi-line text
+  Choice,      // one of a few keywords: a drop-down list, or a row of radio buttons
+  ListEdit,    // multi-line input field for a list of figures
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -48,6 +51,9 @@ struct ControlTemplate {
   TextAlign align = TextAlign::Left;
   bool tabStop = false;
   bool sunken = false;  // static edge around labels and results
+  // A choice's items: the keyword its text is, and what a user reads.
+  std::vector<std::pair<std::string, std::string>> items;
+  bool radios = false;  // a choice shown as radio buttons instead of a drop-down
 };
 
 struct MenuItem {

@@ -18,7 +18,7 @@ struct HeadlessRequest {
 };
 
 struct HeadlessOutcome {
-  std::vector<ShownMessage> messages;                    // in the order shown
+  std::vector<ShownMessage> messages;                   // in the order shown
   std::vector<std::pair<int, std::u16string>> results;  // every result field; "" if never written
   std::optional<std::u16string> report;                 // text of the last report window opened
 };

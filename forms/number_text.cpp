@@ -515,6 +515,8 @@ int DecimalsOf(ResultFormat format) {
       return 6;
     case ResultFormat::FourDecimals:
       return 4;
+    case ResultFormat::FiveDecimals:
+      return 5;
   }
   return 6;
 }

@@ -25,11 +25,12 @@ double ParseNumber(std::u16string_view text);
 // The same on UTF-8/ASCII bytes, for the batch paths.
 double ParseNumber(std::string_view text);
 
-// The three printf-style formats that result fields use.
+// The printf-style formats that result fields use.
 enum class ResultFormat {
   TwoDecimals,   // "%0.2lf"
   SixDecimals,   // "%f"
   FourDecimals,  // "%0.4lf"
+  FiveDecimals,  // "%0.5lf"
 };
 
 // Number of decimals written by a format.

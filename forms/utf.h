@@ -16,6 +16,8 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Shorthand for texts known to be valid, such as literals in tables.
-inline std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8).value_or(u"\uFFFD"); }
+inline std::u16string U16(std::string_view utf8) {
+  return Utf8ToUtf16(utf8).value_or(u"\uFFFD");
+}
 
 }  // namespace vertora

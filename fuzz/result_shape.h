@@ -20,6 +20,8 @@ inline std::array<std::u16string_view, 3> NonFiniteTexts(ResultFormat format) {
       return {u"1.#INF00", u"1.#IND00", u"1.#QNAN0"};
     case ResultFormat::FourDecimals:
       return {u"1.#INF", u"1.#IND", u"1.#QNB"};
+    case ResultFormat::FiveDecimals:
+      return {u"1.#INF0", u"1.#IND0", u"1.#QNAN"};
   }
   return {};
 }

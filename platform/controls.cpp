@@ -1,12 +1,16 @@
 #include "platform/controls.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <algorithm>
 #include <limits>
 
 #include "platform/artwork.h"
@@ -70,6 +74,55 @@ QPlainTextEdit* CreateTextArea(QWidget* parent) {
   return area;
 }
 
+// The keyword of each item is its data; the user reads its text.
+QComboBox* CreateChoiceList(const ControlTemplate& control, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const auto& [keyword, text] : control.items) {
+    list->addItem(QString::fromStdString(text), QString::fromStdString(keyword));
+  }
+  return list;
+}
+
+// A row of radio buttons, one per item, the first checked; its text is the
+// keyword of the checked one. Arrow keys move within the row.
+class ChoiceRadios : public QWidget {
+ public:
+  ChoiceRadios(const ControlTemplate& control, QWidget* parent)
+      : QWidget(parent), group_(new QButtonGroup(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [keyword, text] : control.items) {
+      auto* radio = new QRadioButton(QString::fromStdString(text), this);
+      radio->setProperty(kSetText, QString::fromStdString(keyword));
+      group_->addButton(radio);
+      layout->addWidget(radio);
+    }
+    group_->buttons().front()->setChecked(true);
+    setFocusProxy(group_->buttons().front());
+  }
+
+  QString keyword() const {
+    const QAbstractButton* checked = group_->checkedButton();
+    return checked != nullptr ? checked->property(kSetText).toString() : QString();
+  }
+  void setKeyword(const QString& keyword) {
+    for (QAbstractButton* radio : group_->buttons()) {
+      if (radio->property(kSetText).toString() == keyword) radio->setChecked(true);
+    }
+    if (keyword.isEmpty()) group_->buttons().front()->setChecked(true);
+  }
+
+ private:
+  QButtonGroup* group_;
+};
+
+QPlainTextEdit* CreateListEdit(QWidget* parent) {
+  auto* edit = new QPlainTextEdit(parent);
+  edit->setTabChangesFocus(true);  // Tab leaves the field, as in any other input
+  edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  return edit;
+}
+
 QWidget* CreateWidget(const ControlTemplate& control, const QRect& geometry, QWidget* parent) {
   switch (control.kind) {
     case ControlKind::DefaultButton:
@@ -97,6 +150,11 @@ QWidget* CreateWidget(const ControlTemplate& control, const QRect& geometry, QWi
       return CreateLink(parent);
     case ControlKind::TextArea:
       return CreateTextArea(parent);
+    case ControlKind::Choice:
+      if (control.radios) return new ChoiceRadios(control, parent);
+      return CreateChoiceList(control, parent);
+    case ControlKind::ListEdit:
+      return CreateListEdit(parent);
     case ControlKind::TabControl:
       break;
   }
@@ -141,6 +199,12 @@ QString WrapText(const QString& text, const QFontMetrics& metrics, int width) {
 
 QString ControlText(const QWidget* widget) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  if (const auto* list = qobject_cast<const QComboBox*>(widget))
+    return list->currentData().toString();
+  if (const auto* radios = dynamic_cast<const ChoiceRadios*>(widget)) return radios->keyword();
+  if (const auto* area = qobject_cast<const QPlainTextEdit*>(widget); area && !area->isReadOnly()) {
+    return area->toPlainText();
+  }
   return widget->property(kSetText).toString();
 }
 
@@ -149,6 +213,10 @@ void SetControlText(QWidget* widget, const QString& text) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(text);
     edit->setCursorPosition(0);
+  } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+    list->setCurrentIndex(std::max(0, list->findData(text)));
+  } else if (auto* radios = dynamic_cast<ChoiceRadios*>(widget)) {
+    radios->setKeyword(text);
   } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
     // Radio buttons wrap their text over the lines their height gives them.
     radio->setText(WrapText(text, radio->fontMetrics(), radio->width() - RadioTextOffset(radio)));

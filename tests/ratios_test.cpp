@@ -52,6 +52,10 @@ TEST(RatioFormsTest, EveryMessageStatesItsInputsRule) {
           EXPECT_TRUE(EndsWith(input.message, u" mus be natural possitive number !!!") ||
                       EndsWith(input.message, u" must be possitive natural number !!!"));
           break;
+        case InputRule::Choice:
+        case InputRule::Text:
+          ADD_FAILURE() << "the ratio forms read numbers only";
+          break;
       }
     }
   }
