@@ -20,6 +20,16 @@ constexpr std::array<std::u16string_view, kMonths> kOrdinals = {u"1st", u"2nd", 
                                                                 u"5th", u"6th",  u"7th",  u"8th",
                                                                 u"9th", u"10th", u"11th", u"12th"};
 
+// The field names, the same on both forms.
+constexpr std::array<std::string_view, kMonths> kUnitsNames = {
+    "month_1_units", "month_2_units",  "month_3_units",  "month_4_units",
+    "month_5_units", "month_6_units",  "month_7_units",  "month_8_units",
+    "month_9_units", "month_10_units", "month_11_units", "month_12_units"};
+constexpr std::array<std::string_view, kMonths> kExpensesNames = {
+    "month_1_expenses", "month_2_expenses",  "month_3_expenses",  "month_4_expenses",
+    "month_5_expenses", "month_6_expenses",  "month_7_expenses",  "month_8_expenses",
+    "month_9_expenses", "month_10_expenses", "month_11_expenses", "month_12_expenses"};
+
 struct MonthFields {
   int units = 0;
   int expenses = 0;
@@ -38,12 +48,12 @@ constexpr std::u16string_view kExpensesMessage =
 std::vector<Input> MonthInputs(const MonthTable& table) {
   std::vector<Input> inputs;
   for (int month = 0; month < kMonths; ++month) {
-    inputs.push_back({table.fields[month].units, N,
+    inputs.push_back({table.fields[month].units, kUnitsNames[month], N,
                       std::u16string(kOrdinals[month]) + std::u16string(table.unitsMessage)});
   }
   for (int month = 0; month < kMonths; ++month) {
     const auto ordinal = month == 1 ? table.secondMonthExpensesOrdinal : kOrdinals[month];
-    inputs.push_back({table.fields[month].expenses, U,
+    inputs.push_back({table.fields[month].expenses, kExpensesNames[month], U,
                       std::u16string(ordinal) + std::u16string(kExpensesMessage)});
   }
   return inputs;
@@ -136,17 +146,19 @@ const std::vector<FormSpec>& Forms() {
       {"KINTAMOS_ISLAIDOS_MIN_MAX_5_6",
        351,
        // Cost and quantity at the low point, then at the high point.
-       {{.inputs =
-             {{1239, U, u"Total cost must be real possitive number !!!"},
-              {1240, U, u"Minimum production quantity in units must be real possitive number !!!"},
-              {1241, U, u"Total cost must be real possitive number !!!"},
-              {1242, U, u"Maximum production quantity in units must be real possitive number !!!"}},
+       {{.inputs = {{1239, "min_total_cost", U, u"Total cost must be real possitive number !!!"},
+                    {1240, "min_units", U,
+                     u"Minimum production quantity in units must be real possitive number !!!"},
+                    {1241, "max_total_cost", U, u"Total cost must be real possitive number !!!"},
+                    {1242, "max_units", U,
+                     u"Maximum production quantity in units must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[3] - v[1] == 0; }}},
-         .results = {{1243, Cost4, [](Values v) { return (v[2] - v[0]) / (v[3] - v[1]); }}}}}},
+         .results = {{1243, "variable_cost", Cost4,
+                      [](Values v) { return (v[2] - v[0]) / (v[3] - v[1]); }}}}}},
       LeastSquaresForm("KINTAMOS_ISLAIDOS_MAZIUSI_KVADRATAI_5_7", 352, kVariableCostMonths,
-                       {1252, Cost4, FittedSlope}),
+                       {1252, "variable_cost", Cost4, FittedSlope}),
       LeastSquaresForm("PASTOVIOS_ISLAIDOS_MAZIAUSI_KVADRATAI_5_8", 353, kFixedCostMonths,
-                       {1342, Cost4, FittedIntercept}),
+                       {1342, "fixed_cost", Cost4, FittedIntercept}),
   };
   return forms;
 }

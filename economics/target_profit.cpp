@@ -29,12 +29,12 @@ double AfterTaxShare(double taxesPercent) {
 Section UnitPriceForProfit() {
   enum { kProfit, kUnitVariableCost, kFixedCost, kUnits };
   return {.button = 1,
-          .inputs = {{1189, U, kProfitWantedMessage},
-                     {1180, U, kVariableCostMessage},
-                     {1181, U, kFixedCostMessage},
-                     {1182, N, u"Units produced must be possitive natural number !!!"}},
+          .inputs = {{1189, "profit_wanted", U, kProfitWantedMessage},
+                     {1180, "unit_variable_cost", U, kVariableCostMessage},
+                     {1181, "fixed_cost", U, kFixedCostMessage},
+                     {1182, "units", N, u"Units produced must be possitive natural number !!!"}},
           .guards = {{[](Values v) { return v[kUnits] == 0; }}},
-          .results = {{1183, Money, [](Values v) {
+          .results = {{1183, "unit_price_needed", Money, [](Values v) {
                          return (v[kUnitVariableCost] * v[kUnits] + v[kProfit] + v[kFixedCost]) /
                                 v[kUnits];
                        }}}};
@@ -43,12 +43,13 @@ Section UnitPriceForProfit() {
 Section UnitsForProfit() {
   enum { kProfit, kUnitPrice, kUnitVariableCost, kFixedCost };
   return {.button = 3,
-          .inputs = {{1191, U, kProfitWantedMessage},
-                     {1184, U, kUnitPriceMessage},
-                     {1185, U, kVariableCostMessage},
-                     {1186, U, kFixedCostMessage}},
+          .name = "ok_units",
+          .inputs = {{1191, "profit_wanted_for_units", U, kProfitWantedMessage},
+                     {1184, "unit_price", U, kUnitPriceMessage},
+                     {1185, "unit_variable_cost_for_units", U, kVariableCostMessage},
+                     {1186, "fixed_cost_for_units", U, kFixedCostMessage}},
           .guards = {{[](Values v) { return v[kUnitPrice] - v[kUnitVariableCost] == 0; }}},
-          .results = {{1187, Money, [](Values v) {
+          .results = {{1187, "units_needed", Money, [](Values v) {
                          return (v[kFixedCost] + v[kProfit]) /
                                 (v[kUnitPrice] - v[kUnitVariableCost]);
                        }}}};
@@ -57,9 +58,11 @@ Section UnitsForProfit() {
 Section MarkupForProfit() {
   enum { kProfit, kTotalCost };
   return {.button = 4,
-          .inputs = {{1197, U, kProfitWantedMessage}, {1193, U, kTotalCostMessage}},
+          .name = "ok_markup",
+          .inputs = {{1197, "profit_wanted_for_markup", U, kProfitWantedMessage},
+                     {1193, "total_cost_for_markup", U, kTotalCostMessage}},
           .guards = {{[](Values v) { return v[kTotalCost] == 0; }}},
-          .results = {{1195, ResultFormat::FourDecimals,
+          .results = {{1195, "markup_pct", ResultFormat::FourDecimals,
                        [](Values v) { return v[kProfit] / v[kTotalCost] * 100; }}}};
 }
 
@@ -67,12 +70,14 @@ Section MarkupForProfit() {
 Section UnitPriceFromTotalCost() {
   enum { kProfit, kTotalCost, kUnits };
   return {.button = 5,
-          .inputs = {{1207, U, kProfitWantedMessage},
-                     {1200, U, kTotalCostMessage},
-                     {1205, U, u"No. of units produced must be real possitive number !!!"}},
+          .name = "ok_price_from_total_cost",
+          .inputs = {{1207, "profit_wanted_from_total_cost", U, kProfitWantedMessage},
+                     {1200, "total_cost", U, kTotalCostMessage},
+                     {1205, "units_produced", U,
+                      u"No. of units produced must be real possitive number !!!"}},
           .guards = {{[](Values v) { return v[kUnits] == 0; }}},
-          .results = {
-              {1203, Money, [](Values v) { return (v[kTotalCost] + v[kProfit]) / v[kUnits]; }}}};
+          .results = {{1203, "unit_price_from_total_cost", Money,
+                       [](Values v) { return (v[kTotalCost] + v[kProfit]) / v[kUnits]; }}}};
 }
 
 // --- After tax (dialog 349): the wanted profit is grossed up to pre-tax -----------------------
@@ -80,14 +85,14 @@ Section UnitPriceFromTotalCost() {
 Section UnitPriceForNetProfit() {
   enum { kProfit, kTaxes, kUnits, kUnitVariableCost, kFixedCost };
   return {.button = 1,
-          .inputs = {{1212, U, kProfitWantedMessage},
-                     {1229, U, kTaxesMessage},
-                     {1230, N, kNoOfUnitsMessage},
-                     {1231, U, kVariableCostMessage},
-                     {1232, U, kFixedCostMessage}},
+          .inputs = {{1212, "profit_wanted", U, kProfitWantedMessage},
+                     {1229, "tax_pct", U, kTaxesMessage},
+                     {1230, "units", N, kNoOfUnitsMessage},
+                     {1231, "unit_variable_cost", U, kVariableCostMessage},
+                     {1232, "fixed_cost", U, kFixedCostMessage}},
           .guards = {{[](Values v) { return AfterTaxShare(v[kTaxes]) == 0; }},
                      {[](Values v) { return v[kUnits] == 0; }}},
-          .results = {{1233, Money, [](Values v) {
+          .results = {{1233, "unit_price_needed", Money, [](Values v) {
                          return (v[kProfit] / AfterTaxShare(v[kTaxes]) +
                                  v[kUnitVariableCost] * v[kUnits] + v[kFixedCost]) /
                                 v[kUnits];
@@ -97,14 +102,15 @@ Section UnitPriceForNetProfit() {
 Section UnitsForNetProfit() {
   enum { kProfit, kTaxes, kUnitPrice, kUnitVariableCost, kFixedCost };
   return {.button = 3,
-          .inputs = {{1234, U, kProfitWantedMessage},
-                     {1235, U, kTaxesMessage},
-                     {1236, U, kUnitPriceMessage},
-                     {1237, U, kVariableCostMessage},
-                     {1238, U, kFixedCostMessage}},
+          .name = "ok_units",
+          .inputs = {{1234, "profit_wanted_for_units", U, kProfitWantedMessage},
+                     {1235, "tax_pct_for_units", U, kTaxesMessage},
+                     {1236, "unit_price", U, kUnitPriceMessage},
+                     {1237, "unit_variable_cost_for_units", U, kVariableCostMessage},
+                     {1238, "fixed_cost_for_units", U, kFixedCostMessage}},
           .guards = {{[](Values v) { return AfterTaxShare(v[kTaxes]) == 0; }},
                      {[](Values v) { return v[kUnitPrice] - v[kUnitVariableCost] == 0; }}},
-          .results = {{1239, Money, [](Values v) {
+          .results = {{1239, "units_needed", Money, [](Values v) {
                          return (v[kProfit] / AfterTaxShare(v[kTaxes]) + v[kFixedCost]) /
                                 (v[kUnitPrice] - v[kUnitVariableCost]);
                        }}}};
@@ -113,13 +119,14 @@ Section UnitsForNetProfit() {
 Section UnitPriceFromTotalCostForNetProfit() {
   enum { kProfit, kTaxes, kUnits, kTotalCost };
   return {.button = 4,
-          .inputs = {{1240, U, kProfitWantedMessage},
-                     {1241, U, kTaxesMessage},
-                     {1242, N, kNoOfUnitsMessage},
-                     {1243, U, kTotalCostMessage}},
+          .name = "ok_price_from_total_cost",
+          .inputs = {{1240, "profit_wanted_from_total_cost", U, kProfitWantedMessage},
+                     {1241, "tax_pct_from_total_cost", U, kTaxesMessage},
+                     {1242, "units_produced", N, kNoOfUnitsMessage},
+                     {1243, "total_cost", U, kTotalCostMessage}},
           .guards = {{[](Values v) { return AfterTaxShare(v[kTaxes]) == 0; }},
                      {[](Values v) { return v[kUnits] == 0; }}},
-          .results = {{1245, Money, [](Values v) {
+          .results = {{1245, "unit_price_from_total_cost", Money, [](Values v) {
                          return (v[kProfit] / AfterTaxShare(v[kTaxes]) + v[kTotalCost]) / v[kUnits];
                        }}}};
 }

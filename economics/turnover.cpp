@@ -13,15 +13,18 @@ constexpr auto TwoDecimals = ResultFormat::TwoDecimals;
 
 FormSpec CashTurnoverCycle() {
   enum { kPeriodDays, kAverageCash, kCashRevenue };
-  return {"PINIGU_APYVARTOS_CIKLO_TRUKME_5_12",
-          354,
-          {{.inputs = {{1348, N, u"Accounting period length must be possitive natural number !!!"},
-                       {1349, U, u"Average cash balance must be real possitive number !!!"},
-                       {1350, U, u"Cash revenue must be real possitive number !!!"}},
-            .guards = {{[](Values v) { return v[kCashRevenue] == 0; }}},
-            .results = {{1351, ResultFormat::SixDecimals, [](Values v) {
-                           return v[kAverageCash] * v[kPeriodDays] / v[kCashRevenue];
-                         }}}}}};
+  return {
+      "PINIGU_APYVARTOS_CIKLO_TRUKME_5_12",
+      354,
+      {{.inputs = {{1348, "period_days", N,
+                    u"Accounting period length must be possitive natural number !!!"},
+                   {1349, "average_cash", U,
+                    u"Average cash balance must be real possitive number !!!"},
+                   {1350, "cash_revenue", U, u"Cash revenue must be real possitive number !!!"}},
+        .guards = {{[](Values v) { return v[kCashRevenue] == 0; }}},
+        .results = {{1351, "cash_cycle_length", ResultFormat::SixDecimals, [](Values v) {
+                       return v[kAverageCash] * v[kPeriodDays] / v[kCashRevenue];
+                     }}}}}};
 }
 
 FormSpec ProductionStoringDays() {
@@ -29,21 +32,25 @@ FormSpec ProductionStoringDays() {
   return {
       "PPRODUKCIJOS_BUVIMO_SANDELIUOSE_L_DIEN_5_13",
       359,
-      {{.inputs = {{1381, U, u"Manufactured production stock must be real possitive number !!!"},
-                   {1382, U,
+      {{.inputs = {{1381, "production_stock", U,
+                    u"Manufactured production stock must be real possitive number !!!"},
+                   {1382, "average_daily_sales", U,
                     u"Average value of day production sales must be real possitive number !!!"}},
         .guards = {{[](Values v) { return v[kDailySales] == 0; }}},
-        .results = {{1383, TwoDecimals, [](Values v) { return v[kStock] / v[kDailySales]; }}}}}};
+        .results = {{1383, "storing_days", TwoDecimals,
+                     [](Values v) { return v[kStock] / v[kDailySales]; }}}}}};
 }
 
 FormSpec InventoryTurnoverTimes() {
   enum { kCostOfGoodsSold, kAverageInventory };
   return {"ATSARGU_APYVARTUMAS_KARTAIS_5_14",
           355,
-          {{.inputs = {{1357, U, u"Inventories cost of sale must be real possitive number !!!"},
-                       {1358, U, u"Average inventory value must be real possitive number !!!"}},
+          {{.inputs = {{1357, "cost_of_goods_sold", U,
+                        u"Inventories cost of sale must be real possitive number !!!"},
+                       {1358, "average_inventory", U,
+                        u"Average inventory value must be real possitive number !!!"}},
             .guards = {{[](Values v) { return v[kAverageInventory] == 0; }}},
-            .results = {{1360, TwoDecimals,
+            .results = {{1360, "inventory_turnover", TwoDecimals,
                          [](Values v) { return v[kCostOfGoodsSold] / v[kAverageInventory]; }}}}}};
 }
 
@@ -51,11 +58,13 @@ FormSpec InventoryTurnoverDays() {
   enum { kCostOfGoodsSold, kAverageInventory, kPeriodDays };
   return {"ATSARGU_APYVARTUMAS_DIENOMIS_5_15",
           356,
-          {{.inputs = {{1357, U, u"Cost of sales must be real possitive number !!!"},
-                       {1358, U, u"Average inventory value must be real possitive number !!!"},
-                       {1359, U, u"No. of days must be real possitive number !!!"}},
+          {{.inputs = {{1357, "cost_of_goods_sold", U,
+                        u"Cost of sales must be real possitive number !!!"},
+                       {1358, "average_inventory", U,
+                        u"Average inventory value must be real possitive number !!!"},
+                       {1359, "period_days", U, u"No. of days must be real possitive number !!!"}},
             .guards = {{[](Values v) { return v[kCostOfGoodsSold] == 0; }}},
-            .results = {{1360, TwoDecimals, [](Values v) {
+            .results = {{1360, "inventory_turnover_days", TwoDecimals, [](Values v) {
                            return v[kAverageInventory] / v[kCostOfGoodsSold] * v[kPeriodDays];
                          }}}}}};
 }
@@ -64,23 +73,27 @@ FormSpec AssetTurnoverTimes() {
   enum { kSalesRevenue, kAverageAssets };
   return {"vTURTO_APYVARTUMAS_KARTAIS_5_16",
           357,
-          {{.inputs = {{1365, U, u"Total sales revenue must be real possitive number !!!"},
-                       {1366, U, u"Average asset value must be real possitive number !!!"}},
+          {{.inputs = {{1365, "sales_revenue", U,
+                        u"Total sales revenue must be real possitive number !!!"},
+                       {1366, "average_assets", U,
+                        u"Average asset value must be real possitive number !!!"}},
             .guards = {{[](Values v) { return v[kAverageAssets] == 0; }}},
-            .results = {{1367, TwoDecimals,
+            .results = {{1367, "asset_turnover", TwoDecimals,
                          [](Values v) { return v[kSalesRevenue] / v[kAverageAssets]; }}}}}};
 }
 
 FormSpec ReceivablesTurnoverDays() {
   enum { kReceivables, kSales, kDays };
-  return {"DEBITORINIO_ISISKOLINIMO_APYV_DIENOMIS_5_17",
-          358,
-          {{.inputs = {{1373, U, u"Accounts receivable must be real possitive number !!!"},
-                       {1374, U, u"Sales must be real possitive number !!!"},
-                       {1375, N, u"No. of days must be possitive natural number !!!"}},
-            .guards = {{[](Values v) { return v[kSales] == 0; }}},
-            .results = {{1376, TwoDecimals,
-                         [](Values v) { return v[kReceivables] / v[kSales] * v[kDays]; }}}}}};
+  return {
+      "DEBITORINIO_ISISKOLINIMO_APYV_DIENOMIS_5_17",
+      358,
+      {{.inputs = {{1373, "accounts_receivable", U,
+                    u"Accounts receivable must be real possitive number !!!"},
+                   {1374, "sales", U, u"Sales must be real possitive number !!!"},
+                   {1375, "period_days", N, u"No. of days must be possitive natural number !!!"}},
+        .guards = {{[](Values v) { return v[kSales] == 0; }}},
+        .results = {{1376, "receivables_turnover_days", TwoDecimals,
+                     [](Values v) { return v[kReceivables] / v[kSales] * v[kDays]; }}}}}};
 }
 
 // EOQ = sqrt(2 × D × S / H): D yearly demand, H cost of storing one unit,
@@ -105,30 +118,34 @@ FormSpec EconomicOrderQuantity() {
   return {
       "OPTIMALUS_UZSAKYMAS_5_18",
       346,
-      {{.inputs = {{1156, U, u"Inventory demand during the year must be real possitive number !!!"},
-                   {1157, U,
+      {{.inputs = {{1156, "yearly_demand", U,
+                    u"Inventory demand during the year must be real possitive number !!!"},
+                   {1157, "unit_storing_cost", U,
                     u"Expences of storing one inventory unit must be real possitive number !!!"},
-                   {1158, U, u"Order execution costs must be real possitive number !!!"}},
+                   {1158, "order_cost", U,
+                    u"Order execution costs must be real possitive number !!!"}},
         .guards = {{EoqStoringCostIsZero}, {EoqRadicandHasNoRoot}},
-        .results = {{1159, ResultFormat::FourDecimals,
+        .results = {{1159, "eoq", ResultFormat::FourDecimals,
                      [](Values v) { return std::sqrt(EoqRadicand(v)); }}}}}};
 }
 
 // Yearly ordering plus storing cost at order quantity Q.
 FormSpec EconomicOrderValue() {
   enum { kOrderQuantity, kStoringCost, kDemand, kOrderCost };
-  return {
-      "INVESTICIJOS_I_ATSARGAS_ESANT_OUD_5_19",
-      347,
-      {{.inputs = {{1167, U, u"EOQ must be real possitive number !!!"},
-                   {1168, U, u"Storing of one inventory unit must be real possitive number !!!"},
-                   {1169, U, u"Yearly inventory demand must be real possitive number !!!"},
-                   {1161, U, u"Order execution costs must be real possitive number !!!"}},
-        .guards = {{[](Values v) { return v[kOrderQuantity] == 0; }}},
-        .results = {{1170, TwoDecimals, [](Values v) {
-                       return v[kDemand] / v[kOrderQuantity] * v[kOrderCost] +
-                              v[kOrderQuantity] * 0.5 * v[kStoringCost];
-                     }}}}}};
+  return {"INVESTICIJOS_I_ATSARGAS_ESANT_OUD_5_19",
+          347,
+          {{.inputs = {{1167, "eoq", U, u"EOQ must be real possitive number !!!"},
+                       {1168, "unit_storing_cost", U,
+                        u"Storing of one inventory unit must be real possitive number !!!"},
+                       {1169, "yearly_demand", U,
+                        u"Yearly inventory demand must be real possitive number !!!"},
+                       {1161, "order_cost", U,
+                        u"Order execution costs must be real possitive number !!!"}},
+            .guards = {{[](Values v) { return v[kOrderQuantity] == 0; }}},
+            .results = {{1170, "economic_order_value", TwoDecimals, [](Values v) {
+                           return v[kDemand] / v[kOrderQuantity] * v[kOrderCost] +
+                                  v[kOrderQuantity] * 0.5 * v[kStoringCost];
+                         }}}}}};
 }
 
 }  // namespace

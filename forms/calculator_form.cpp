@@ -95,6 +95,42 @@ const Input* FormSpec::input(int controlId) const {
   return nullptr;
 }
 
+const Input* FormSpec::inputNamed(std::string_view name) const {
+  for (const auto& s : sections) {
+    for (const auto& in : s.inputs) {
+      if (in.name == name) return &in;
+    }
+  }
+  return nullptr;
+}
+
+const Result* FormSpec::resultNamed(std::string_view name) const {
+  for (const auto& s : sections) {
+    for (const auto& r : s.results) {
+      if (r.name == name) return &r;
+    }
+  }
+  return nullptr;
+}
+
+const Section* FormSpec::sectionNamed(std::string_view name) const {
+  for (const auto& s : sections) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+std::string_view FormSpec::nameOf(int controlId) const {
+  if (const Input* in = input(controlId)) return in->name;
+  for (const auto& s : sections) {
+    for (const auto& r : s.results) {
+      if (r.id == controlId) return r.name;
+    }
+  }
+  if (const Section* s = section(controlId)) return s->name;
+  return {};
+}
+
 std::vector<int> FormSpec::resultIds() const {
   std::vector<int> ids;
   for (const auto& s : sections) {

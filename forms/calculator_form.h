@@ -48,6 +48,8 @@ struct TextRule {
 
 struct Input {
   int id = 0;
+  // lower_snake_case, unique in the form: what vertora-calc accepts for the id.
+  std::string_view name;
   InputRule rule = InputRule::UnsignedReal;
   std::u16string message;  // shown when the rule rejects the text
   std::u16string caption = kErrorCaption;
@@ -66,6 +68,7 @@ struct Guard {
 
 struct Result {
   int id = 0;
+  std::string_view name;
   ResultFormat format = ResultFormat::TwoDecimals;
   double (*formula)(Values) = nullptr;
 };
@@ -80,6 +83,7 @@ struct SectionInput {
 
 struct Section {
   int button = kOkButton;
+  std::string_view name = "ok";  // the button's name; a form's second section needs its own
   std::vector<Input> inputs = {};
   std::vector<Guard> guards = {};
   std::vector<Result> results = {};
@@ -123,6 +127,12 @@ struct FormSpec {
 
   const Section* section(int button) const;
   const Input* input(int controlId) const;
+  // Lookups by name; the first match, sections in order, or nullptr.
+  const Input* inputNamed(std::string_view name) const;
+  const Result* resultNamed(std::string_view name) const;
+  const Section* sectionNamed(std::string_view name) const;
+  // The name of an input, result or section button; "" when the form has no such control.
+  std::string_view nameOf(int controlId) const;
   // Every result field of the form, sections in order.
   std::vector<int> resultIds() const;
 };

@@ -63,50 +63,57 @@ double ListedEnterpriseScore(Values v) {
 }
 
 FormSpec AltmanZ() {
-  return {"ALTMAN_Z_3",
-          325,
-          {{.inputs = {{1013, U, u"Trumpalaikis turtas turi būti realus teigiamas skaičius",
-                        u"_KLAIDA !!!_"},
-                       {1015, U, u"Current liabilities must be real possitive number !!!"},
-                       {1017, S, u"Retained earnings must be real number !!!"},
-                       {1019, S, u"Earnings before taxes must be real number !!!"},
-                       {1021, S, u"Equity must be real number !!!"},
-                       {1023, U, u"Total liabilities must be real possitive number !!!"},
-                       {1025, S, u"Sales must be real number !!!"}},
-            .guards = {{[](Values v) { return AltmanTotalAssets(v) == 0; }},
-                       {[](Values v) { return v[kTotalLiabilities] == 0; }}},
-            .results = {{1029, Decimals6, ServiceEnterpriseScore},
-                        {1030, Decimals6, NotListedEnterpriseScore},
-                        {1031, Decimals6, ListedEnterpriseScore}}}}};
+  return {
+      "ALTMAN_Z_3",
+      325,
+      {{.inputs =
+            {{1013, "current_assets", U, u"Trumpalaikis turtas turi būti realus teigiamas skaičius",
+              u"_KLAIDA !!!_"},
+             {1015, "current_liabilities", U,
+              u"Current liabilities must be real possitive number !!!"},
+             {1017, "retained_earnings", S, u"Retained earnings must be real number !!!"},
+             {1019, "earnings_before_taxes", S, u"Earnings before taxes must be real number !!!"},
+             {1021, "total_equity", S, u"Equity must be real number !!!"},
+             {1023, "total_liabilities", U, u"Total liabilities must be real possitive number !!!"},
+             {1025, "sales", S, u"Sales must be real number !!!"}},
+        .guards = {{[](Values v) { return AltmanTotalAssets(v) == 0; }},
+                   {[](Values v) { return v[kTotalLiabilities] == 0; }}},
+        .results = {{1029, "z_service_private", Decimals6, ServiceEnterpriseScore},
+                    {1030, "z_not_listed", Decimals6, NotListedEnterpriseScore},
+                    {1031, "z_listed", Decimals6, ListedEnterpriseScore}}}}};
 }
 
 // --- Two- and three-input ratios ----------------------------------------------------------------
 
 FormSpec WorkingCapitalRatio() {
   enum { kCurrentAssets, kCurrentLiabilities, kTotalAssets };
-  return {"APYVARTINIO_KAPITALO_KOEF_3_7",
-          331,
-          {{.inputs = {{1041, U, u"Current assets must be real possitive number !!!"},
-                       {1042, U, u"Current liabilities must be real possitive number !!!"},
-                       {1043, U, u"Total assets must be real possitive number !!!"}},
-            .guards = {{[](Values v) { return v[kTotalAssets] == 0; }}},
-            .results = {{1045, Decimals6, [](Values v) {
-                           return (v[kCurrentAssets] - v[kCurrentLiabilities]) / v[kTotalAssets];
-                         }}}}}};
+  return {
+      "APYVARTINIO_KAPITALO_KOEF_3_7",
+      331,
+      {{.inputs = {{1041, "current_assets", U, u"Current assets must be real possitive number !!!"},
+                   {1042, "current_liabilities", U,
+                    u"Current liabilities must be real possitive number !!!"},
+                   {1043, "total_assets", U, u"Total assets must be real possitive number !!!"}},
+        .guards = {{[](Values v) { return v[kTotalAssets] == 0; }}},
+        .results = {{1045, "working_capital_ratio", Decimals6, [](Values v) {
+                       return (v[kCurrentAssets] - v[kCurrentLiabilities]) / v[kTotalAssets];
+                     }}}}}};
 }
 
 // Working capital may be negative; only its exact zero is refused.
 FormSpec WorkingCapitalTurnover() {
   enum { kCurrentAssets, kCurrentLiabilities, kSales };
-  return {"APYVARTINIO_KAPITALO_APYV_3_8",
-          332,
-          {{.inputs = {{1051, U, u"Current assets must be real possitive number !!!"},
-                       {1052, U, u"Current liabilities must be real possitive number !!!"},
-                       {1057, U, u"Sales must be real possitive number !!!"}},
-            .guards = {{[](Values v) { return v[kCurrentAssets] - v[kCurrentLiabilities] == 0; }}},
-            .results = {{1054, Decimals6, [](Values v) {
-                           return v[kSales] / (v[kCurrentAssets] - v[kCurrentLiabilities]);
-                         }}}}}};
+  return {
+      "APYVARTINIO_KAPITALO_APYV_3_8",
+      332,
+      {{.inputs = {{1051, "current_assets", U, u"Current assets must be real possitive number !!!"},
+                   {1052, "current_liabilities", U,
+                    u"Current liabilities must be real possitive number !!!"},
+                   {1057, "sales", U, u"Sales must be real possitive number !!!"}},
+        .guards = {{[](Values v) { return v[kCurrentAssets] - v[kCurrentLiabilities] == 0; }}},
+        .results = {{1054, "working_capital_turnover", Decimals6, [](Values v) {
+                       return v[kSales] / (v[kCurrentAssets] - v[kCurrentLiabilities]);
+                     }}}}}};
 }
 
 const std::vector<FormSpec>& Forms() {
@@ -114,34 +121,43 @@ const std::vector<FormSpec>& Forms() {
       AltmanZ(),
       {"ROA_3_2",
        326,
-       {{.inputs = {{1017, S, u"Net profit must be real number !!!"},
-                    {1018, S, u"Total assets must be real number !!!"}},
+       {{.inputs = {{1017, "net_profit", S, u"Net profit must be real number !!!"},
+                    {1018, "total_assets", S, u"Total assets must be real number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1020, Percent2, [](Values v) { return v[0] / v[1] * 100; }}}}}},
+         .results = {{1020, "roa_pct", Percent2, [](Values v) { return v[0] / v[1] * 100; }}}}}},
       {"BSR_3_3",
        328,
-       {{.inputs = {{1025, U, u"Total liabilities must be real possitive number !!!"},
-                    {1026, U, u"Total assets must be real possitive number !!!"}},
+       {{.inputs = {{1025, "total_liabilities", U,
+                     u"Total liabilities must be real possitive number !!!"},
+                    {1026, "total_assets", U, u"Total assets must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1028, Percent2, [](Values v) { return v[0] / v[1] * 100; }}}}}},
+         .results = {{1028, "leverage_pct", Percent2,
+                      [](Values v) { return v[0] / v[1] * 100; }}}}}},
       {"ABSOLIUTAUS_MOKUMO_KOEF_3_4",
        329,
-       {{.inputs = {{1029, U, u"Cash must be real possitive number !!!"},
-                    {1030, U, u"Current liabilities must be real possitive number !!!"}},
+       {{.inputs = {{1029, "cash", U, u"Cash must be real possitive number !!!"},
+                    {1030, "current_liabilities", U,
+                     u"Current liabilities must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1032, Decimals6, [](Values v) { return v[0] / v[1]; }}}}}},
+         .results = {{1032, "absolute_solvency_ratio", Decimals6,
+                      [](Values v) { return v[0] / v[1]; }}}}}},
       {"BTMK_3_5",
        327,
-       {{.inputs = {{1019, U, u"Current assets must be real possitive number !!!"},
-                    {1022, U, u"Current liabilities must be real possitive number !!!"}},
+       {{.inputs = {{1019, "current_assets", U,
+                     u"Current assets must be real possitive number !!!"},
+                    {1022, "current_liabilities", U,
+                     u"Current liabilities must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1024, Decimals6, [](Values v) { return v[0] / v[1]; }}}}}},
+         .results = {{1024, "short_term_solvency_ratio", Decimals6,
+                      [](Values v) { return v[0] / v[1]; }}}}}},
       {"ILGALAIKIU_SKOLU_KEOF_3_6",
        330,
-       {{.inputs = {{1034, U, u"Non-current liabilities must be real possitive number !!!"},
-                    {1035, U, u"Total assets must be real possitive number !!!"}},
+       {{.inputs = {{1034, "non_current_liabilities", U,
+                     u"Non-current liabilities must be real possitive number !!!"},
+                    {1035, "total_assets", U, u"Total assets must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1036, Percent2, [](Values v) { return v[0] / v[1] * 100; }}}}}},
+         .results = {{1036, "non_current_to_assets_pct", Percent2,
+                      [](Values v) { return v[0] / v[1] * 100; }}}}}},
       WorkingCapitalRatio(),
       WorkingCapitalTurnover(),
   };

@@ -10,14 +10,17 @@ using namespace rules;
 // People who came and went over the average headcount; a plain ratio, not a percentage.
 FormSpec EmployeeTurnover() {
   enum { kHired, kFired, kAverage };
-  return {"DARBUOTOJU_TEKAMUMAS",
-          320,
-          {{.inputs = {{1038, N, u"Staff emplyed mus be natural possitive number !!!"},
-                       {1042, N, u"Staff fired mus be natural possitive number !!!"},
-                       {1044, U, u"Average No. of employees must be real possitive number !!!"}},
-            .guards = {{[](Values v) { return v[kAverage] == 0; }}},
-            .results = {{1046, ResultFormat::SixDecimals,
-                         [](Values v) { return (v[kFired] + v[kHired]) / v[kAverage]; }}}}}};
+  return {
+      "DARBUOTOJU_TEKAMUMAS",
+      320,
+      {{.inputs = {{1038, "employees_hired", N,
+                    u"Staff emplyed mus be natural possitive number !!!"},
+                   {1042, "employees_fired", N, u"Staff fired mus be natural possitive number !!!"},
+                   {1044, "average_employees", U,
+                    u"Average No. of employees must be real possitive number !!!"}},
+        .guards = {{[](Values v) { return v[kAverage] == 0; }}},
+        .results = {{1046, "turnover_rate", ResultFormat::SixDecimals,
+                     [](Values v) { return (v[kFired] + v[kHired]) / v[kAverage]; }}}}}};
 }
 
 // Administrative over non-administrative staff.
@@ -25,10 +28,12 @@ FormSpec AdministrativeStaff() {
   enum { kAdministrative, kNonAdministrative };
   return {"DU_ADMINISTRACIJOS_DARBUOTOJAI",
           319,
-          {{.inputs = {{1041, N, u"Administrative staff must be possitive natural number !!!"},
-                       {1044, N, u"Emplyee staff must be possitive natural number !!!"}},
+          {{.inputs = {{1041, "administrative_staff", N,
+                        u"Administrative staff must be possitive natural number !!!"},
+                       {1044, "non_administrative_staff", N,
+                        u"Emplyee staff must be possitive natural number !!!"}},
             .guards = {{[](Values v) { return v[kNonAdministrative] == 0; }}},
-            .results = {{1047, ResultFormat::SixDecimals,
+            .results = {{1047, "administrative_staff_ratio", ResultFormat::SixDecimals,
                          [](Values v) { return v[kAdministrative] / v[kNonAdministrative]; }}}}}};
 }
 

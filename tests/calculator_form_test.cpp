@@ -1,7 +1,8 @@
 // The one section handler that every form runs, on a small two-section form.
+#include "forms/calculator_form.h"
+
 #include <gtest/gtest.h>
 
-#include "forms/calculator_form.h"
 #include "forms/memory_host.h"
 
 namespace vertora {
@@ -15,15 +16,17 @@ const FormSpec& TestForm() {
       "TEST_FORM",
       326,
       {{.button = 1,
-        .inputs = {{10, S, u"A must be real number !!!"},
-                   {11, U, u"B must be real possitive number !!!", u"_OTHER_"}},
+        .inputs = {{10, "a", S, u"A must be real number !!!"},
+                   {11, "b", U, u"B must be real possitive number !!!", u"_OTHER_"}},
         .guards = {{[](Values v) { return v[1] == 0; }}},
-        .results = {{20, ResultFormat::TwoDecimals, [](Values v) { return v[0] / v[1]; }},
-                    {21, ResultFormat::SixDecimals, [](Values v) { return v[0] * v[1]; }}}},
+        .results =
+            {{20, "quotient", ResultFormat::TwoDecimals, [](Values v) { return v[0] / v[1]; }},
+             {21, "product", ResultFormat::SixDecimals, [](Values v) { return v[0] * v[1]; }}}},
        {.button = 3,
-        .inputs = {{12, N, u"C must be possitive natural number !!!"}},
+        .name = "ok_c",
+        .inputs = {{12, "c", N, u"C must be possitive natural number !!!"}},
         .guards = {{[](Values v) { return v[0] > 10; }, u"C must not exceed 10 !!!"}},
-        .results = {{22, ResultFormat::FourDecimals, [](Values v) { return v[0]; }}}}}};
+        .results = {{22, "c_copy", ResultFormat::FourDecimals, [](Values v) { return v[0]; }}}}}};
   return form;
 }
 
@@ -71,10 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A guard with a message shows it captioned as an error.
         Press{{{12, u"11"}}, {3}, {{u"C must not exceed 10 !!!", u"ERROR !!!"}}, {{22, u"NaN"}}},
         // One section's press leaves the other's results as they were.
-        Press{{{10, u"1"}, {11, u"8"}, {12, u"7"}},
-              {1, 3},
-              {},
-              {{20, u"0.13"}, {22, u"7.0000"}}},
+        Press{{{10, u"1"}, {11, u"8"}, {12, u"7"}}, {1, 3}, {}, {{20, u"0.13"}, {22, u"7.0000"}}},
         Press{{{12, u"7"}}, {3}, {}, {{20, u""}, {22, u"7.0000"}}},
         // Cancel ends the form; later presses do nothing.
         Press{{{10, u"1"}, {11, u"8"}}, {2, 1}, {}, {{20, u""}}}));
@@ -90,6 +90,33 @@ TEST(SectionHandlerTest, ASecondPressWithCorrectedFieldReplacesNaN) {
   EXPECT_EQ(host.itemText(20), u"0.75");
   host.press(form, 1);
   EXPECT_EQ(host.itemText(20), u"0.75");
+}
+
+// Each lookup finds its own kind only: an input's name is no result's, and
+// nameOf covers inputs, results and section buttons alike.
+TEST(FormSpecTest, FindsControlsByName) {
+  const FormSpec& form = TestForm();
+  ASSERT_NE(form.inputNamed("b"), nullptr);
+  EXPECT_EQ(form.inputNamed("b")->id, 11);
+  EXPECT_EQ(form.inputNamed("c")->id, 12);
+  ASSERT_NE(form.resultNamed("product"), nullptr);
+  EXPECT_EQ(form.resultNamed("product")->id, 21);
+  ASSERT_NE(form.sectionNamed("ok_c"), nullptr);
+  EXPECT_EQ(form.sectionNamed("ok_c")->button, 3);
+  EXPECT_EQ(form.sectionNamed("ok")->button, 1);
+
+  EXPECT_EQ(form.inputNamed("quotient"), nullptr);
+  EXPECT_EQ(form.resultNamed("a"), nullptr);
+  EXPECT_EQ(form.sectionNamed("a"), nullptr);
+  EXPECT_EQ(form.inputNamed(""), nullptr);
+  EXPECT_EQ(form.inputNamed("A"), nullptr);
+
+  EXPECT_EQ(form.nameOf(10), "a");
+  EXPECT_EQ(form.nameOf(22), "c_copy");
+  EXPECT_EQ(form.nameOf(1), "ok");
+  EXPECT_EQ(form.nameOf(3), "ok_c");
+  EXPECT_EQ(form.nameOf(2), "");  // Cancel is no section's button
+  EXPECT_EQ(form.nameOf(99), "");
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 // so the two kinds of data cannot drift apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/catalogue.h"
 #include "forms/dialog_template.h"
@@ -73,6 +80,95 @@ TEST(FormRegistryTest, EveryFormMatchesItsTemplate) {
       EXPECT_TRUE(!section.results.empty() || section.action != nullptr)
           << "a section must show results or act";
     }
+  }
+}
+
+bool IsSnakeName(std::string_view name) {
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
+  for (char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
+// One name per control and one control per name within a form: an input that
+// several sections read keeps its name; buttons have names of their own.
+TEST(FieldNamesTest, EachNameIsOneControlOfItsForm) {
+  for (const FormSpec* form : AllForms()) {
+    SCOPED_TRACE(std::string(form->className));
+    std::map<int, std::string_view> fieldNames;
+    std::map<std::string_view, int> fieldIds;
+    const auto note = [&](int id, std::string_view name) {
+      EXPECT_TRUE(IsSnakeName(name)) << id << " \"" << name << '"';
+      const auto [byId, newId] = fieldNames.emplace(id, name);
+      EXPECT_EQ(byId->second, name) << "control " << id << " has two names";
+      const auto [byName, newName] = fieldIds.emplace(name, id);
+      EXPECT_EQ(byName->second, id) << name << " names two controls";
+    };
+    for (const Section& section : form->sections) {
+      for (const Input& input : section.inputs) note(input.id, input.name);
+      for (const Result& result : section.results) note(result.id, result.name);
+    }
+
+    std::set<std::string_view> sectionNames;
+    for (const Section& section : form->sections) {
+      EXPECT_TRUE(IsSnakeName(section.name)) << "button " << section.button;
+      EXPECT_TRUE(sectionNames.insert(section.name).second) << section.name << " twice";
+      EXPECT_FALSE(fieldIds.contains(section.name)) << section.name << " names a field too";
+      EXPECT_EQ(form->sectionNamed(section.name), &section);
+      EXPECT_EQ(form->nameOf(section.button), section.name);
+    }
+    // The lookups agree with the tables.
+    for (const auto& [name, id] : fieldIds) {
+      EXPECT_EQ(form->nameOf(id), name);
+      const Input* input = form->inputNamed(name);
+      const Result* result = form->resultNamed(name);
+      EXPECT_NE(input == nullptr, result == nullptr) << name;
+      EXPECT_EQ(input != nullptr ? input->id : result->id, id) << name;
+    }
+  }
+}
+
+// Every name, "CLASS id name" a line in AllForms() order: a section's button,
+// then its inputs and results not listed before.
+std::string NameList() {
+  std::ostringstream out;
+  for (const FormSpec* form : AllForms()) {
+    std::set<int> listed;
+    const auto line = [&](int id, std::string_view name) {
+      if (listed.insert(id).second) out << form->className << ' ' << id << ' ' << name << '\n';
+    };
+    for (const Section& section : form->sections) {
+      line(section.button, section.name);
+      for (const Input& input : section.inputs) line(input.id, input.name);
+      for (const Result& result : section.results) line(result.id, result.name);
+    }
+  }
+  return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The names are what scripts type; renaming one must show as a change to
+// tests/field_names.txt. VERTORA_UPDATE_FIELD_NAMES=1 rewrites the file.
+TEST(FieldNamesTest, MatchTheReviewedList) {
+  const std::string names = NameList();
+  if (const char* update = std::getenv("VERTORA_UPDATE_FIELD_NAMES"); update && *update == '1') {
+    std::ofstream(VERTORA_FIELD_NAMES_FILE, std::ios::binary) << names;
+  }
+  std::ifstream file(VERTORA_FIELD_NAMES_FILE, std::ios::binary);
+  ASSERT_TRUE(file) << VERTORA_FIELD_NAMES_FILE;
+  const std::vector<std::string> expected =
+      Lines(std::string(std::istreambuf_iterator<char>(file), {}));
+  const std::vector<std::string> actual = Lines(names);
+  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+    ASSERT_EQ(i < actual.size() ? actual[i] : "(end)", i < expected.size() ? expected[i] : "(end)")
+        << VERTORA_FIELD_NAMES_FILE << ':' << i + 1;
   }
 }
 
