@@ -53,22 +53,26 @@ std::vector<PlanRow> PaymentPlanRows(const MortgagePlanInput& input) {
   const int count = RowCount(input.periods);
   std::vector<PlanRow> rows;
   rows.reserve(static_cast<std::size_t>(count));
-  // Full double precision throughout; only the printed figures are rounded.
+  // Each balance comes from the closed form rather than from the row before:
+  // a running balance would multiply every rounding error by 1 + r a row,
+  // and the plan would drift away from the balance form. The capital covered
+  // is the step between two balances, so it never shows as "-0.00".
   const double r = input.ratePercent / 100;
   const double payment = AnnuityPayment(input.amount, input.ratePercent, input.periods);
   double balance = input.amount;
   for (int period = 1; period < count; ++period) {
     const double interest = balance * r;
-    const double capitalCovered = payment - interest;
-    const double newBalance = balance - capitalCovered;
-    rows.push_back({period, payment, interest, capitalCovered, newBalance});
+    const double newBalance =
+        BalanceAfterPayments(input.amount, input.ratePercent, input.periods, period);
+    rows.push_back({period, payment, interest, balance - newBalance, newBalance});
     balance = newBalance;
   }
-  // The last payment settles whatever is left, so the plan ends at exactly
-  // zero instead of a rounding remainder such as "-0.00".
+  // The last payment settles whatever is left: the plan ends at exactly zero
+  // when its figures are finite, and shows the not-a-number they give when
+  // they are not.
   if (count > 0) {
     const double interest = balance * r;
-    rows.push_back({count, balance + interest, interest, balance, 0.0});
+    rows.push_back({count, balance + interest, interest, balance, balance - balance});
   }
   return rows;
 }

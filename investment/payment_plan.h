@@ -30,8 +30,11 @@ struct PlanRow {
   double balance = 0;  // still owed after the payment
 };
 
-// The rows of the plan, one per period. The last payment settles whatever
-// is left, so the last balance is exactly zero.
+// The rows of the plan, one per period. Each balance is
+// BalanceAfterPayments after that many payments, so the plan and the balance
+// form always agree. The last payment settles whatever is left: the last
+// balance is exactly zero, or not a number when the plan's figures are not
+// finite.
 std::vector<PlanRow> PaymentPlanRows(const MortgagePlanInput& input);
 
 // The plan text: a title, the column header, one row per period with the

@@ -10,6 +10,7 @@ packages=(
   libcli11-dev                       # command-line parsing of vertora-calc
   libgtest-dev libgmock-dev          # unit tests
   libbenchmark-dev                   # bench/
+  libboost-dev                       # Boost.Multiprecision: exact reference for the annuity tests
   fonts-liberation                   # metric-compatible stand-in for Arial
   xvfb xauth                         # screenshots on a virtual display
   librsvg2-bin                       # icon sizes rendered from the SVG at build time
