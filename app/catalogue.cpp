@@ -1,6 +1,7 @@
 #include "app/catalogue.h"
 
 #include "economics/economics_forms.h"
+#include "finance/financial_forms.h"
 #include "investment/investment_forms.h"
 #include "ratios/ratio_forms.h"
 
@@ -52,14 +53,16 @@ constexpr CatalogueRow kRows[] = {
     {4, 1014, 364, "DISCOUNTING_6_5"},
     {4, 1015, 365, "COMPOUNDING_6_6"},
     {4, 1016, 368, kMortgageMenuClass},
+    {5, 1010, 371, "TVM"},
+    {5, 1011, 372, "ICONV"},
 };
 
 std::vector<const FormSpec*> CollectForms() {
   std::vector<const FormSpec*> byName;
-  for (auto family : {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(),
-                      BreakEvenForms(), CostBehaviourForms(), TargetProfitForms(),
-                      CapitalStructureForms(), TurnoverForms(), InvestmentReturnForms(),
-                      MortgageForms()}) {
+  for (auto family :
+       {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(), BreakEvenForms(),
+        CostBehaviourForms(), TargetProfitForms(), CapitalStructureForms(), TurnoverForms(),
+        InvestmentReturnForms(), MortgageForms(), TimeValueForms()}) {
     for (const FormSpec& form : family) byName.push_back(&form);
   }
   // Catalogue order first, then the forms that only the mode menu opens.
@@ -79,7 +82,9 @@ std::vector<const FormSpec*> CollectForms() {
 
 }  // namespace
 
-std::span<const CatalogueRow> CalculatorCatalogue() { return kRows; }
+std::span<const CatalogueRow> CalculatorCatalogue() {
+  return kRows;
+}
 
 std::vector<CatalogueRow> CatalogueRowsOfTab(int tab) {
   std::vector<CatalogueRow> rows;

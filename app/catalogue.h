@@ -19,7 +19,7 @@ struct CatalogueRow {
   std::string_view className;
 };
 
-// The 44 rows in dispatch order (by tab, then ascending radio id).
+// The rows in dispatch order (by tab, then ascending radio id).
 std::span<const CatalogueRow> CalculatorCatalogue();
 // The rows of one tab, in dispatch order.
 std::vector<CatalogueRow> CatalogueRowsOfTab(int tab);

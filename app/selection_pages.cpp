@@ -24,6 +24,7 @@ constexpr std::array<PageEntry, kPageCount> kPages = {{
     {u"3. Solvency ratios", Make<CTabFour>},
     {u"4. Enterprise economics", Make<CTabFive>},
     {u"5. Discounting \\ Project economics \\ Mortgage calc.", Make<CTabSix>},
+    {u"6. Financial calculator", Make<CTabSeven>},
 }};
 
 }  // namespace

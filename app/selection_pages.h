@@ -1,4 +1,4 @@
-// The five selection pages under the selector's tabs, the tab control that
+// The selection pages under the selector's tabs, the tab control that
 // switches them, and the two process-wide values the selector's OK reads.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace vertora {
 
-inline constexpr int kPageCount = 5;
+inline constexpr int kPageCount = 6;
 
 // A borderless child window listing calculators as radio buttons. It has no
 // behaviour of its own; the selector asks it which radio is selected.
@@ -40,6 +40,7 @@ using CTabOne = SelectionPageOn<103>;
 using CTabFour = SelectionPageOn<313>;
 using CTabFive = SelectionPageOn<314>;
 using CTabSix = SelectionPageOn<315>;
+using CTabSeven = SelectionPageOn<316>;
 
 // Tab index of the page on show.
 extern int CurrentPageIndex;

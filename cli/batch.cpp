@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/catalogue.h"
+#include "cli/form_info.h"
 #include "forms/headless_run.h"
 #include "forms/utf.h"
 
@@ -11,15 +12,6 @@ namespace vertora {
 namespace {
 
 using nlohmann::json;
-
-int ParseControlId(const std::string& key) {
-  int id = 0;
-  const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
-  if (error != std::errc() || end != key.data() + key.size()) {
-    throw BatchError("field id \"" + key + "\" is not a number");
-  }
-  return id;
-}
 
 // A typo such as "feilds" would otherwise run the form with empty fields.
 void CheckKeys(const json& request) {
@@ -31,28 +23,36 @@ void CheckKeys(const json& request) {
   }
 }
 
+// A button by its id (a number) or its name (a text).
 int ParseButton(const json& button, const FormSpec& form) {
   const bool isId = button.is_number_integer() &&
                     button.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                     button.get<std::int64_t>() <= std::numeric_limits<int>::max();
-  if (!isId || form.section(button.get<int>()) == nullptr) {
+  const Section* section = isId                ? form.section(button.get<int>())
+                           : button.is_string() ? form.sectionNamed(button.get<std::string>())
+                                                : nullptr;
+  if (section == nullptr) {
     // An array or object is named by its type: dump() recurses, and a deep one overflows the stack.
     const std::string shown = button.is_primitive() ? button.dump() : button.type_name();
-    throw BatchError("button " + shown + " is no section of " + std::string(form.className));
+    throw BatchError("button " + shown + " is no section of " + std::string(form.className) +
+                     "; its buttons are " + ButtonNames(form));
   }
-  return button.get<int>();
+  return section->button;
 }
 
 HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
   HeadlessRequest run;
+  run.presses = {form.sections.front().button};
   if (request.contains("fields")) {
     const json& fields = request["fields"];
     if (!fields.is_object()) throw BatchError("\"fields\" must be an object of id to text");
     for (const auto& [key, value] : fields.items()) {
-      const int id = ParseControlId(key);
-      if (form.input(id) == nullptr) {
-        throw BatchError("field " + key + " is not an input of " + std::string(form.className));
+      const Input* input = InputByKey(form, key);
+      if (input == nullptr) {
+        throw BatchError("field \"" + key + "\" is not an input of " +
+                         std::string(form.className) + "; its inputs are " + InputNames(form));
       }
+      const int id = input->id;
       if (!value.is_string()) throw BatchError("field " + key + " must be a text");
       auto text = Utf8ToUtf16(value.get_ref<const std::string&>());
       if (!text) throw BatchError("field " + key + " is not valid UTF-8");
@@ -110,7 +110,7 @@ nlohmann::ordered_json RunLine(const std::string& line) {
 
 }  // namespace
 
-nlohmann::ordered_json RunBatchRequest(const json& request) {
+nlohmann::ordered_json RunBatchRequest(const json& request, std::optional<Schedule>* shown) {
   if (!request.is_object()) throw BatchError("a request must be a JSON object");
   CheckKeys(request);
   if (!request.contains("form") || !request["form"].is_string()) {
@@ -135,7 +135,16 @@ nlohmann::ordered_json RunBatchRequest(const json& request) {
   out["messages"] = std::move(messages);
   out["results"] = std::move(results);
   out["report"] = outcome.report ? ordered(Utf16ToUtf8(*outcome.report)) : ordered(nullptr);
+  if (outcome.schedule) out["table"] = ScheduleJson(*outcome.schedule);
+  if (shown != nullptr) *shown = outcome.schedule;
   return out;
+}
+
+nlohmann::ordered_json ScheduleJson(const Schedule& schedule) {
+  using ordered = nlohmann::ordered_json;
+  ordered columns = ordered::array();
+  for (const ScheduleColumn& column : schedule.columns) columns.push_back(column.name);
+  return {{"columns", std::move(columns)}, {"rows", schedule.rows}};
 }
 
 std::string JsonLine(const nlohmann::ordered_json& value) {

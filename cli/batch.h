@@ -4,14 +4,19 @@
 // In:  {"form": "ROA_3_2", "fields": {"1017": "-15"}, "press": [1]}
 // Out: {"form": "ROA_3_2", "messages": [{"caption": ..., "text": ...}],
 //       "results": {"1020": "-5.00"}, "report": null}
+// and, when the form showed a schedule, "table": {"columns": [...], "rows": [[...]]}.
+// Fields and buttons may be named by id or by name.
 #pragma once
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+
+#include "forms/schedule.h"
 
 namespace vertora {
 
@@ -22,7 +27,12 @@ class BatchError : public std::runtime_error {
 };
 
 // Throws BatchError for a request that cannot run. Keys keep the order shown above.
-nlohmann::ordered_json RunBatchRequest(const nlohmann::json& request);
+// `shown`, when given, receives the schedule the form showed, if any.
+nlohmann::ordered_json RunBatchRequest(const nlohmann::json& request,
+                                       std::optional<Schedule>* shown = nullptr);
+
+// The "table" of a request's output: column names and the rows' texts.
+nlohmann::ordered_json ScheduleJson(const Schedule& schedule);
 
 // The one-line text of a JSON value; invalid UTF-8 in it becomes U+FFFD.
 std::string JsonLine(const nlohmann::ordered_json& value);

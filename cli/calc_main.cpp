@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -22,22 +23,31 @@ namespace {
 constexpr char kExamples[] = R"(Modes:
   vertora-calc --list
       every form, one per line: CLASS<TAB>TEMPLATE<TAB>CAPTION
-  vertora-calc --describe ROA_3_2
-      its sections (button id), inputs (id, label, rule), results (id, label, format)
-  vertora-calc ROA_3_2 1017=-15 1018=300
-  vertora-calc ROA_3_2 1017=-15 --press 1 --json
-      sets the fields given (others stay empty), presses the buttons in order
-      (default 1), prints every message box, then every result with its label;
-      --json prints the JSON object of --batch instead
-  echo '{"form": "ROA_3_2", "fields": {"1017": "-15", "1018": "300"}, "press": [1]}' \
+  vertora-calc --describe ROA_3_2 [--json]
+      its sections (button id and name), inputs (id, name, label, rule),
+      results (id, name, label, format); --json prints one JSON object
+  vertora-calc ROA_3_2 net_profit=-15 total_assets=300
+  vertora-calc ROA_3_2 1017=-15 --press ok --json
+      sets the fields given, by name or id (others stay empty), presses the
+      buttons in order (default the first section's), prints every message
+      box, then every result with its label; --json prints the JSON object
+      of --batch instead
+  vertora-calc TVM n=360 i=6 pv=200000 fv=0 --press solve_pmt
+      time value of money: solve any of n, i, pv, pmt, fv from the other four
+  vertora-calc CASH_FLOWS rate=10 flows="-1000;500*3"
+      net present value, every internal rate of return, MIRR, payback
+  vertora-calc LOAN_PLANNER amount=200000 rate=6 payments=360 --table csv
+      a form that shows a schedule writes it as CSV or aligned text
+  echo '{"form": "ROA_3_2", "fields": {"net_profit": "-15", "1018": "300"}, "press": ["ok"]}' \
     | vertora-calc --batch
       JSON Lines: one output line per request, {"error": ...} for a bad one;
-      blank lines are skipped
+      blank lines are skipped; results are keyed by id; a schedule adds "table"
   vertora-calc ROA_3_2 --csv rows.csv      (or --csv - for standard input)
-      header: input ids; each row sets them and presses 1 (or the --press
-      buttons); out: the input columns, every result column, then "messages"
-      ("caption: text" joined with " | "; a row with the wrong number of cells
-      or invalid UTF-8 names its fault there and the exit status becomes 1)
+      header: input names or ids; each row sets them and presses the first
+      section (or the --press buttons); out: the input columns, every result
+      column (headed by its id), then "messages" ("caption: text" joined with
+      " | "; a row with the wrong number of cells or invalid UTF-8 names its
+      fault there and the exit status becomes 1)
 
 Exit status: 0 done; 1 a request or row erred, or the output was closed;
 2 a usage error.)";
@@ -49,8 +59,9 @@ struct Options {
   std::string csvFile;
   std::string form;
   std::vector<std::string> fields;  // ID=TEXT
-  std::vector<int> presses;
+  std::vector<std::string> presses;  // button ids or names
   bool json = false;
+  std::string table;  // "csv" or "text": write the schedule instead
 };
 
 const FormSpec& FormNamed(const std::string& className) {
@@ -70,8 +81,11 @@ void CheckModes(const CLI::App& app, const Options& options) {
     throw UsageError("nothing to do: give CLASS, --list, --describe CLASS or --batch");
   }
   if (modes > 1) throw UsageError("--list, --describe, --batch and CLASS exclude one another");
-  if (options.json && (!runsForm || csv)) {
-    throw UsageError("--json goes with CLASS and ID=TEXT fields only");
+  if (options.json && !((runsForm && !csv) || app.count("--describe") > 0)) {
+    throw UsageError("--json goes with CLASS and NAME=TEXT fields, or with --describe");
+  }
+  if (!options.table.empty() && (!runsForm || csv || options.json)) {
+    throw UsageError("--table goes with CLASS and NAME=TEXT fields only");
   }
   if (csv && !options.fields.empty()) {
     throw UsageError("with --csv the fields come from the CSV header, not from ID=TEXT");
@@ -83,12 +97,24 @@ nlohmann::json RequestOf(const Options& options) {
   for (const std::string& field : options.fields) {
     const auto equals = field.find('=');
     if (equals == std::string::npos) {
-      throw UsageError("expected ID=TEXT, got " + Quoted(field));
+      throw UsageError("expected NAME=TEXT or ID=TEXT, got " + Quoted(field));
     }
     fields[field.substr(0, equals)] = field.substr(equals + 1);
   }
   nlohmann::json request = {{"form", options.form}, {"fields", fields}};
-  if (!options.presses.empty()) request["press"] = options.presses;
+  if (!options.presses.empty()) {
+    nlohmann::json presses = nlohmann::json::array();
+    for (const std::string& button : options.presses) {
+      int id = 0;
+      const auto [end, error] = std::from_chars(button.data(), button.data() + button.size(), id);
+      if (!button.empty() && error == std::errc() && end == button.data() + button.size()) {
+        presses.push_back(id);
+      } else {
+        presses.push_back(button);
+      }
+    }
+    request["press"] = presses;
+  }
   return request;
 }
 
@@ -110,14 +136,31 @@ void WriteOutcome(const FormSpec& form, const nlohmann::ordered_json& outcome, s
   }
 }
 
-int RunForm(const Options& options, std::ostream& out) {
+// The schedule the run showed, as CSV or text; without one, the messages
+// that say why go to standard error and the status is 1.
+int WriteTable(const std::string& format, const nlohmann::ordered_json& outcome,
+               const std::optional<Schedule>& schedule, std::ostream& out, std::ostream& err) {
+  if (!schedule) {
+    for (const auto& message : outcome["messages"]) {
+      err << "vertora-calc: " << message["text"].get<std::string>() << '\n';
+    }
+    err << "vertora-calc: the form showed no schedule\n";
+    return 1;
+  }
+  out << (format == "csv" ? ScheduleCsv(*schedule) : ScheduleText(*schedule));
+  return 0;
+}
+
+int RunForm(const Options& options, std::ostream& out, std::ostream& err) {
   const FormSpec& form = FormNamed(options.form);
   nlohmann::ordered_json outcome;
+  std::optional<Schedule> schedule;
   try {
-    outcome = RunBatchRequest(RequestOf(options));
+    outcome = RunBatchRequest(RequestOf(options), &schedule);
   } catch (const BatchError& fault) {
     throw UsageError(fault.what());
   }
+  if (!options.table.empty()) return WriteTable(options.table, outcome, schedule, out, err);
   if (options.json) {
     out << JsonLine(outcome) << '\n';
   } else {
@@ -128,8 +171,16 @@ int RunForm(const Options& options, std::ostream& out) {
 
 int RunCsvFile(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
   const FormSpec& form = FormNamed(options.form);
-  const std::vector<int> presses =
-      options.presses.empty() ? std::vector<int>{kOkButton} : options.presses;
+  std::vector<int> presses;
+  for (const std::string& button : options.presses) {
+    const Section* section = SectionByKey(form, button);
+    if (section == nullptr) {
+      throw UsageError("button " + Quoted(button) + " is no section of " +
+                       std::string(form.className) + "; its buttons are " + ButtonNames(form));
+    }
+    presses.push_back(section->button);
+  }
+  if (presses.empty()) presses.push_back(form.sections.front().button);
   std::ifstream file;
   if (options.csvFile != "-") {
     file.open(options.csvFile, std::ios::binary);
@@ -153,12 +204,13 @@ int Run(const CLI::App& app, const Options& options, std::istream& in, std::ostr
     return 0;
   }
   if (app.count("--describe") > 0) {
-    WriteFormDescription(FormNamed(options.describe), out);
+    const FormSpec& form = FormNamed(options.describe);
+    options.json ? WriteFormDescriptionJson(form, out) : WriteFormDescription(form, out);
     return 0;
   }
   if (options.batch) return RunBatchLines(in, out);
   if (app.count("--csv") > 0) return RunCsvFile(options, in, out, err);
-  return RunForm(options, out);
+  return RunForm(options, out, err);
 }
 
 }  // namespace
@@ -180,12 +232,17 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
   app.add_flag("--batch", options.batch, "Run JSON Lines requests from standard input");
   app.add_option("--csv", options.csvFile, "Run CLASS once per row of a CSV file (- for stdin)")
       ->option_text("FILE");
-  app.add_option("--press", options.presses, "Press this button; repeat for more (default 1)")
+  app.add_option("--press", options.presses,
+                 "Press this button (name or id); repeat for more (default the first)")
       ->allow_extra_args(false)
-      ->option_text("ID");
+      ->option_text("BUTTON");
   app.add_flag("--json", options.json, "Print the batch JSON object instead of text");
+  app.add_option("--table", options.table, "Write the schedule the run shows, as csv or text")
+      ->check(CLI::IsMember({"csv", "text"}))
+      ->option_text("csv|text");
   app.add_option("CLASS", options.form, "The form to run, as --list names it");
-  app.add_option("ID=TEXT", options.fields, "Text for an input field of the form");
+  app.add_option("NAME=TEXT", options.fields,
+                 "Text for an input field of the form, by name or id");
   app.set_version_flag("--version", "vertora-calc " VERTORA_VERSION);
   app.footer(kExamples);
 

@@ -99,13 +99,12 @@ class RowHost final : public DialogHost {
 };
 
 int ParseInputId(std::string_view cell, const FormSpec& form) {
-  int id = 0;
-  const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), id);
-  if (error != std::errc() || end != cell.data() + cell.size() || form.input(id) == nullptr) {
+  const Input* input = InputByKey(form, cell);
+  if (input == nullptr) {
     throw UsageError("CSV header cell " + Quoted(cell) + " is not an input of " +
-                     std::string(form.className) + " (see --describe)");
+                     std::string(form.className) + "; its inputs are " + InputNames(form));
   }
-  return id;
+  return input->id;
 }
 
 std::vector<int> ReadHeader(CsvReader& reader, const FormSpec& form) {

@@ -32,6 +32,7 @@ HeadlessOutcome RunHeadless(const FormSpec& form, const HeadlessRequest& request
   outcome.messages = host.messages();
   for (int id : form.resultIds()) outcome.results.emplace_back(id, host.itemText(id));
   outcome.report = LastReport(host);
+  if (!host.schedules().empty()) outcome.schedule = host.schedules().back();
   return outcome;
 }
 

@@ -21,6 +21,7 @@ struct HeadlessOutcome {
   std::vector<ShownMessage> messages;                   // in the order shown
   std::vector<std::pair<int, std::u16string>> results;  // every result field; "" if never written
   std::optional<std::u16string> report;                 // text of the last report window opened
+  std::optional<Schedule> schedule;                     // the last schedule shown
 };
 
 // Runs the presses in order. The caller checks that fields are inputs and
