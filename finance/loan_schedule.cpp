@@ -56,24 +56,38 @@ std::u16string RequestError(const LoanRequest& request) {
   return {};
 }
 
-// The extra asked for with each payment (index 0 is payment 1), overlapping
-// entries added. A sum past 64 bits stands as the largest amount: no balance
-// is larger, and an extra never takes more than the balance.
-std::vector<std::int64_t> ExtraByPayment(const LoanRequest& request) {
-  // Changes at each entry's first payment and after its last, summed in one pass.
-  std::vector<Int128> steps(static_cast<std::size_t>(request.payments) + 1, 0);
-  for (const ExtraRepayment& extra : request.extras) {
-    steps[static_cast<std::size_t>(extra.first - 1)] += extra.cents;
-    steps[static_cast<std::size_t>(extra.last)] -= extra.cents;
+// The extra asked for with each payment, overlapping entries added, for
+// payments asked in increasing order. A sum past 64 bits stands as the
+// largest amount: no balance is larger, and an extra never takes more than
+// the balance. Keeps only the entries' ends, so a long loan costs nothing.
+class ExtraSchedule {
+ public:
+  explicit ExtraSchedule(const std::vector<ExtraRepayment>& extras) {
+    changes_.reserve(2 * extras.size());
+    for (const ExtraRepayment& extra : extras) {
+      changes_.push_back({extra.first, extra.cents});
+      changes_.push_back({extra.last + 1, -Int128{extra.cents}});
+    }
+    std::sort(changes_.begin(), changes_.end(),
+              [](const Change& a, const Change& b) { return a.payment < b.payment; });
   }
-  std::vector<std::int64_t> extras(static_cast<std::size_t>(request.payments));
-  Int128 running = 0;
-  for (std::size_t i = 0; i < extras.size(); ++i) {
-    running += steps[i];
-    extras[i] = static_cast<std::int64_t>(std::min<Int128>(running, kMaxCents));
+
+  std::int64_t At(int payment) {
+    for (; next_ < changes_.size() && changes_[next_].payment <= payment; ++next_) {
+      running_ += changes_[next_].amount;
+    }
+    return static_cast<std::int64_t>(std::min<Int128>(running_, kMaxCents));
   }
-  return extras;
-}
+
+ private:
+  struct Change {
+    int payment;
+    Int128 amount;
+  };
+  std::vector<Change> changes_;
+  std::size_t next_ = 0;
+  Int128 running_ = 0;
+};
 
 // Works out the regular part of the payments that repay `balance` in
 // `remaining` payments: the whole annuity payment, or the principal part of
@@ -83,14 +97,15 @@ class RegularAmount {
   explicit RegularAmount(const LoanRequest& request)
       : type_(request.type),
         zeroRate_(request.rate.digits == 0),
-        periodRate_(DecimalRateValue(request.rate) / (100.0 * request.perYear)) {}
+        periodRate_(DecimalRateValue(request.rate) / (100.0 * request.perYear)),
+        logGrowth_(std::log1p(periodRate_)) {}
 
   std::optional<std::int64_t> operator()(std::int64_t balance, int remaining) const {
     if (type_ == LoanType::Linear || zeroRate_) return DivideHalfUp(balance, remaining);
     // P = B·r / (1 − (1+r)^−n), with the denominator in a form that keeps its digits for
     // small r. A double is exact enough here: the payment is a rounded figure by nature, and
     // the last payment settles the difference.
-    const double denominator = -std::expm1(-remaining * std::log1p(periodRate_));
+    const double denominator = -std::expm1(-remaining * logGrowth_);
     return RoundedCents(static_cast<double>(balance) * periodRate_ / denominator);
   }
 
@@ -98,18 +113,19 @@ class RegularAmount {
   LoanType type_;
   bool zeroRate_;
   double periodRate_;
+  double logGrowth_;  // ln(1 + r), worked out once
 };
 
-// The rows of a valid request with `extras` asked for per payment; nothing
-// when a figure passes 64 bits.
-std::optional<std::vector<LoanRow>> ScheduleRows(const LoanRequest& request,
-                                                 const std::vector<std::int64_t>& extras) {
+// Works out a valid request period by period and hands each row to
+// `onRow`, which returns false when its sums pass 64 bits. False when a
+// figure does not fit.
+template <typename OnRow>
+bool RunSchedule(const LoanRequest& request, OnRow onRow) {
   const RegularAmount regularAmount(request);
   std::optional<std::int64_t> regular = regularAmount(request.amountCents, request.payments);
-  if (!regular) return std::nullopt;
+  if (!regular) return false;
 
-  std::vector<LoanRow> rows;
-  rows.reserve(static_cast<std::size_t>(request.payments));
+  ExtraSchedule extras(request.extras);
   std::int64_t balance = request.amountCents;
   for (int number = 1; number <= request.payments && balance > 0; ++number) {
     LoanRow row;
@@ -117,7 +133,7 @@ std::optional<std::vector<LoanRow>> ScheduleRows(const LoanRequest& request,
     if (request.firstDate) row.date = PaymentDate(*request.firstDate, number, request.perYear);
     const std::optional<std::int64_t> interest =
         PeriodInterest(balance, request.rate, request.perYear);
-    if (!interest) return std::nullopt;
+    if (!interest) return false;
     row.interest = *interest;
     // An annuity payment below the interest can only come of rounding at absurd rates: then
     // nothing is repaid until the last payment.
@@ -126,28 +142,20 @@ std::optional<std::vector<LoanRow>> ScheduleRows(const LoanRequest& request,
                         : *regular;
     if (number == request.payments || row.principal >= balance) row.principal = balance;
     row.payment = row.principal;
-    if (!AddTo(row.payment, row.interest)) return std::nullopt;
+    if (!AddTo(row.payment, row.interest)) return false;
     balance -= row.principal;
-    row.extra = std::min(extras[static_cast<std::size_t>(number - 1)], balance);
+    row.extra = std::min(extras.At(number), balance);
     balance -= row.extra;
     row.balance = balance;
-    rows.push_back(row);
+    if (!onRow(row)) return false;
 
     if (request.effect == ExtraEffect::Payment && row.extra > 0 && balance > 0 &&
         number < request.payments) {
       regular = regularAmount(balance, request.payments - number);
-      if (!regular) return std::nullopt;
+      if (!regular) return false;
     }
   }
-  return rows;
-}
-
-std::optional<std::int64_t> TotalInterest(const std::vector<LoanRow>& rows) {
-  std::int64_t total = 0;
-  for (const LoanRow& row : rows) {
-    if (!AddTo(total, row.interest)) return std::nullopt;
-  }
-  return total;
+  return true;
 }
 
 LoanSchedule Failed(std::u16string error) {
@@ -203,27 +211,28 @@ CivilDate PaymentDate(const CivilDate& first, int number, int perYear) {
 LoanSchedule BuildLoanSchedule(const LoanRequest& request) {
   if (std::u16string error = RequestError(request); !error.empty()) return Failed(std::move(error));
 
-  const std::vector<std::int64_t> extras = ExtraByPayment(request);
-  std::optional<std::vector<LoanRow>> rows = ScheduleRows(request, extras);
-  if (!rows) return Failed(kTooLargeMessage);
-  const std::optional<std::int64_t> totalInterest = TotalInterest(*rows);
-  if (!totalInterest) return Failed(kTooLargeMessage);
-
   LoanSchedule schedule;
-  schedule.rows = std::move(*rows);
+  schedule.rows.reserve(static_cast<std::size_t>(request.payments));
+  const bool fits = RunSchedule(request, [&](const LoanRow& row) {
+    schedule.rows.push_back(row);
+    return AddTo(schedule.totalInterest, row.interest);
+  });
+  schedule.totalPaid = request.amountCents;
+  if (!fits || !AddTo(schedule.totalPaid, schedule.totalInterest)) return Failed(kTooLargeMessage);
   schedule.firstPayment = schedule.rows.front().payment;
   schedule.lastPayment = schedule.rows.back().payment;
-  schedule.totalInterest = *totalInterest;
-  schedule.totalPaid = request.amountCents;
-  if (!AddTo(schedule.totalPaid, schedule.totalInterest)) return Failed(kTooLargeMessage);
 
   if (!request.extras.empty()) {
-    const std::vector<std::int64_t> none(extras.size(), 0);
-    const std::optional<std::vector<LoanRow>> plainRows = ScheduleRows(request, none);
-    const std::optional<std::int64_t> plainInterest =
-        plainRows ? TotalInterest(*plainRows) : std::nullopt;
-    if (!plainInterest) return Failed(kTooLargeMessage);
-    schedule.interestSaved = *plainInterest - schedule.totalInterest;
+    // The same loan without the extras; only its interest counts.
+    LoanRequest plain = request;
+    plain.extras.clear();
+    plain.firstDate.reset();
+    std::int64_t plainInterest = 0;
+    if (!RunSchedule(plain,
+                     [&](const LoanRow& row) { return AddTo(plainInterest, row.interest); })) {
+      return Failed(kTooLargeMessage);
+    }
+    schedule.interestSaved = plainInterest - schedule.totalInterest;
   }
   return schedule;
 }
