@@ -91,6 +91,15 @@ double DecimalRateValue(const DecimalRate& rate) {
 }
 
 std::optional<std::int64_t> DivideHalfUp(Int128 numerator, Int128 denominator) {
+  // Most interest fits in 64 bits, where division is several times quicker.
+  constexpr Int128 kMaxUint64 = std::numeric_limits<std::uint64_t>::max();
+  if (numerator <= kMaxUint64 && denominator <= kMaxUint64) {
+    const auto n = static_cast<std::uint64_t>(numerator);
+    const auto d = static_cast<std::uint64_t>(denominator);
+    const std::uint64_t quotient = n / d + (n % d >= d - n % d ? 1 : 0);
+    if (quotient > static_cast<std::uint64_t>(kMaxInt64)) return std::nullopt;
+    return static_cast<std::int64_t>(quotient);
+  }
   Int128 quotient = numerator / denominator;
   const Int128 remainder = numerator % denominator;
   // remainder < denominator, so doubling it cannot overflow where the denominator fits.

@@ -93,6 +93,8 @@ TEST(DecimalText, DividesRoundingHalfUp) {
   const Int128 largest = std::numeric_limits<std::int64_t>::max();
   EXPECT_EQ(DivideHalfUp(largest * 10 + 4, 10), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(DivideHalfUp(largest * 10 + 5, 10), std::nullopt);
+  EXPECT_EQ(DivideHalfUp(largest + 1, 1), std::nullopt);  // fits 64 bits unsigned, not signed
+  EXPECT_EQ(DivideHalfUp(largest * 2 + 1, 2), std::nullopt);
 }
 
 }  // namespace
