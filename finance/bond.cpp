@@ -190,8 +190,12 @@ std::optional<double> BondYield(const BondTerms& terms, double cleanPrice) {
   if (excessLow == 0) return yieldOf(low);
   if (excessHigh == 0) return yieldOf(high);
 
-  // Start from the coupon rate: most bonds trade near it.
-  double rate = std::clamp(CouponPerPeriod(terms) / 100, low / 2, high / 2);
+  // Start from the usual estimate: the coupon plus the gain to redemption
+  // spread over the periods left, on the mean of price and redemption.
+  const double periods = dates.couponsLeft - 1 + dates.daysToNext / dates.periodDays;
+  const double estimate = (CouponPerPeriod(terms) + (terms.redemption - cleanPrice) / periods) /
+                          ((terms.redemption + cleanPrice) / 2);
+  double rate = std::isfinite(estimate) ? std::clamp(estimate, low / 2, high / 2) : 0.0;
   double step = high - low;
   double stepBefore = step;
   for (int i = 0; i < kMaxYieldSteps; ++i) {
