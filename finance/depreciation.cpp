@@ -137,9 +137,12 @@ std::vector<double> AssetYears(const DepreciationRequest& request, double cost, 
 std::vector<double> ScheduleAmounts(const DepreciationRequest& request, double cost,
                                     double salvage) {
   if (request.method == DepreciationMethod::Units) {
+    // Each year's share of the units first: a share is at most 1, however
+    // small the unit.
     std::vector<double> amounts;
-    const double perUnit = (cost - salvage) / request.unitsTotal;
-    for (double units : request.unitsPerYear) amounts.push_back(units * perUnit);
+    for (double units : request.unitsPerYear) {
+      amounts.push_back((cost - salvage) * (units / request.unitsTotal));
+    }
     return amounts;
   }
   const std::vector<double> assetYears = AssetYears(request, cost, salvage);
