@@ -28,7 +28,7 @@ int ParseButton(const json& button, const FormSpec& form) {
   const bool isId = button.is_number_integer() &&
                     button.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                     button.get<std::int64_t>() <= std::numeric_limits<int>::max();
-  const Section* section = isId                ? form.section(button.get<int>())
+  const Section* section = isId                 ? form.section(button.get<int>())
                            : button.is_string() ? form.sectionNamed(button.get<std::string>())
                                                 : nullptr;
   if (section == nullptr) {
@@ -49,8 +49,8 @@ HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
     for (const auto& [key, value] : fields.items()) {
       const Input* input = InputByKey(form, key);
       if (input == nullptr) {
-        throw BatchError("field \"" + key + "\" is not an input of " +
-                         std::string(form.className) + "; its inputs are " + InputNames(form));
+        throw BatchError("field \"" + key + "\" is not an input of " + std::string(form.className) +
+                         "; its inputs are " + InputNames(form));
       }
       const int id = input->id;
       if (!value.is_string()) throw BatchError("field " + key + " must be a text");

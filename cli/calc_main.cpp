@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -58,7 +58,7 @@ struct Options {
   bool batch = false;
   std::string csvFile;
   std::string form;
-  std::vector<std::string> fields;  // ID=TEXT
+  std::vector<std::string> fields;   // ID=TEXT
   std::vector<std::string> presses;  // button ids or names
   bool json = false;
   std::string table;  // "csv" or "text": write the schedule instead
@@ -241,8 +241,7 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
       ->check(CLI::IsMember({"csv", "text"}))
       ->option_text("csv|text");
   app.add_option("CLASS", options.form, "The form to run, as --list names it");
-  app.add_option("NAME=TEXT", options.fields,
-                 "Text for an input field of the form, by name or id");
+  app.add_option("NAME=TEXT", options.fields, "Text for an input field of the form, by name or id");
   app.set_version_flag("--version", "vertora-calc " VERTORA_VERSION);
   app.footer(kExamples);
 

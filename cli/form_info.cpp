@@ -34,7 +34,8 @@ template <class Item, class Items>
 void AppendNames(std::string& names, const Items& items) {
   for (const Item& item : items) {
     const std::string name(item.name);
-    if (name.empty() || (", " + names + ", ").find(", " + name + ", ") != std::string::npos) continue;
+    if (name.empty() || (", " + names + ", ").find(", " + name + ", ") != std::string::npos)
+      continue;
     if (!names.empty()) names += ", ";
     names += name;
   }
@@ -110,7 +111,8 @@ std::string RuleText(const Input& input) {
   std::string text(RuleName(input.rule));
   if (input.rule == InputRule::Choice) {
     text = "one of";
-    for (std::u16string_view choice : input.choices) text += " " + std::string(choice.begin(), choice.end());
+    for (std::u16string_view choice : input.choices)
+      text += " " + std::string(choice.begin(), choice.end());
   } else if (input.rule == InputRule::Text && input.textRule != nullptr) {
     text = std::string(input.textRule->name);
   }

@@ -34,7 +34,7 @@ class SelectorTest : public testing::Test {
 };
 
 TEST_F(SelectorTest, TheTabControlFillsThePageTableWithEachTabsTemplate) {
-  constexpr std::array<int, kPageCount> kTemplates = {312, 103, 313, 314, 315};
+  constexpr std::array<int, kPageCount> kTemplates = {312, 103, 313, 314, 315, 316};
   for (int index = 0; index < kPageCount; ++index) {
     ASSERT_NE(SelectionPageTable[index], nullptr);
     EXPECT_EQ(SelectionPageTable[index]->templateId(), kTemplates[index]);

@@ -53,10 +53,10 @@ TEST(CalcModes, DescribeShowsSectionsInputsAndResultsWithLabels) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "ROA_3_2  template 326  \"2. ROA (Return on Assets)\"\n"
-            "section 1\n"
-            "  input   1017  \"Net profit\"  signed real\n"
-            "  input   1018  \"Total assets\"  signed real\n"
-            "  result  1020  \"ROA (Return on Assets) %\"  %0.2lf\n");
+            "section 1  ok\n"
+            "  input   1017  net_profit  \"Net profit\"  signed real\n"
+            "  input   1018  total_assets  \"Total assets\"  signed real\n"
+            "  result  1020  roa_pct  \"ROA (Return on Assets) %\"  %0.2lf\n");
 }
 
 TEST(CalcModes, OneRunPrintsMessagesThenLabelledResults) {
@@ -99,11 +99,14 @@ TEST(CalcModes, UsageErrorsExitTwoWithOneLine) {
       {{}, "nothing to do"},
       {{"NO_SUCH_FORM"}, "unknown form \"NO_SUCH_FORM\""},
       {{"--describe", "NO_SUCH_FORM"}, "unknown form"},
-      {{"ROA_3_2", "1019=5"}, "field 1019 is not an input of ROA_3_2"},
-      {{"ROA_3_2", "x=5"}, "field id \"x\" is not a number"},
-      {{"ROA_3_2", "1017"}, "expected ID=TEXT"},
+      {{"ROA_3_2", "1019=5"}, "field \"1019\" is not an input of ROA_3_2"},
+      {{"ROA_3_2", "x=5"},
+       "field \"x\" is not an input of ROA_3_2; its inputs are net_profit, total_assets"},
+      {{"ROA_3_2", "1017"}, "expected NAME=TEXT or ID=TEXT"},
       {{"ROA_3_2", "--press", "3"}, "button 3 is no section of ROA_3_2"},
-      {{"ROA_3_2", "--press", "one"}, "--press"},
+      {{"ROA_3_2", "--press", "one"},
+       "button \"one\" is no section of ROA_3_2; its buttons are ok"},
+      {{"ROA_3_2", "profit=1"}, "its inputs are net_profit, total_assets"},
       {{"--list", "--batch"}, "exclude one another"},
       {{"--list", "--json"}, "--json"},
       {{"--csv", "-"}, "--csv needs CLASS"},
@@ -165,8 +168,9 @@ TEST(CalcBatch, BadLinesGiveAnErrorAndTheRunGoesOn) {
       {"[1, 2]", "must be a JSON object"},
       {R"({"fields": {}})", "needs \"form\""},
       {R"({"form": "NO_SUCH_FORM"})", "unknown form \"NO_SUCH_FORM\""},
-      {R"({"form": "ROA_3_2", "fields": {"1020": "1"}})", "field 1020 is not an input of ROA_3_2"},
-      {R"({"form": "ROA_3_2", "fields": {"abc": "1"}})", "is not a number"},
+      {R"({"form": "ROA_3_2", "fields": {"1020": "1"}})",
+       "field \"1020\" is not an input of ROA_3_2"},
+      {R"({"form": "ROA_3_2", "fields": {"abc": "1"}})", "its inputs are net_profit, total_assets"},
       {R"({"form": "ROA_3_2", "fields": {"1017": 15}})", "field 1017 must be a text"},
       {R"({"form": "ROA_3_2", "fields": ["1017"]})", "\"fields\" must be an object"},
       {R"({"form": "ROA_3_2", "press": [2]})", "button 2 is no section of ROA_3_2"},

@@ -35,7 +35,8 @@ std::vector<Example> LoadExamples() {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       if (line.empty() || line[0] == '#') continue;
-      examples.push_back({file.filename().string() + ":" + std::to_string(number), json::parse(line)});
+      examples.push_back(
+          {file.filename().string() + ":" + std::to_string(number), json::parse(line)});
     }
   }
   return examples;
@@ -52,7 +53,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-void PrintTo(const Example& example, std::ostream* out) { *out << example.where; }
+void PrintTo(const Example& example, std::ostream* out) {
+  *out << example.where;
+}
 
 class ExampleTest : public testing::TestWithParam<Example> {};
 

@@ -47,34 +47,60 @@ TEST(DialogTemplatesTest, ABadTemplateIsReportedNotCrashed) {
                std::runtime_error);
 }
 
+// A worksheet section (one computation for all its results) may write into
+// its own input fields and read choices and lists; the others read edit
+// fields and write result fields, one formula each.
 TEST(FormRegistryTest, EveryFormMatchesItsTemplate) {
   for (const FormSpec* form : AllForms()) {
     SCOPED_TRACE(std::string(form->className));
     const DialogTemplate* dialog = FindDialogTemplate(form->templateId);
     ASSERT_NE(dialog, nullptr) << "no template " << form->templateId;
-    const auto* ok = dialog->control(kOkButton);
-    ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->kind, ControlKind::DefaultButton);
     ASSERT_NE(dialog->control(kCancelButton), nullptr);
 
     std::set<int> buttons;
     for (const Section& section : form->sections) {
+      const bool worksheet = section.compute != nullptr;
       EXPECT_TRUE(buttons.insert(section.button).second) << "button " << section.button << " twice";
       const auto* button = dialog->control(section.button);
       ASSERT_NE(button, nullptr) << "no button " << section.button;
-      EXPECT_EQ(button->text, "OK");
+      if (section.button == kOkButton) {
+        EXPECT_EQ(button->text, "OK");
+        EXPECT_EQ(button->kind, ControlKind::DefaultButton);
+      }
       EXPECT_LE(section.inputs.size(), 32u) << "the section handler reads at most 32 fields";
       for (const Input& input : section.inputs) {
         const auto* field = dialog->control(input.id);
         ASSERT_NE(field, nullptr) << "no input field " << input.id;
-        EXPECT_EQ(field->kind, ControlKind::Edit) << "field " << input.id;
         EXPECT_FALSE(input.message.empty());
+        switch (input.rule) {
+          case InputRule::Choice: {
+            ASSERT_EQ(field->kind, ControlKind::Choice) << "field " << input.id;
+            ASSERT_EQ(field->items.size(), input.choices.size()) << "field " << input.id;
+            for (std::size_t i = 0; i < input.choices.size(); ++i) {
+              const std::string& keyword = field->items[i].first;
+              EXPECT_EQ(std::u16string(keyword.begin(), keyword.end()), input.choices[i]);
+            }
+            break;
+          }
+          case InputRule::Text:
+            EXPECT_NE(input.textRule, nullptr) << "field " << input.id;
+            EXPECT_TRUE(field->kind == ControlKind::Edit || field->kind == ControlKind::ListEdit)
+                << "field " << input.id;
+            break;
+          default:
+            EXPECT_EQ(field->kind, ControlKind::Edit) << "field " << input.id;
+        }
       }
       for (const Result& result : section.results) {
         const auto* field = dialog->control(result.id);
         ASSERT_NE(field, nullptr) << "no result field " << result.id;
-        EXPECT_EQ(field->kind, ControlKind::Result) << "field " << result.id;
-        EXPECT_NE(result.formula, nullptr);
+        // A solver writes the quantity it solves into that quantity's own input field.
+        if (form->input(result.id) == nullptr) {
+          EXPECT_EQ(field->kind, ControlKind::Result) << "field " << result.id;
+        }
+        if (!worksheet) {
+          EXPECT_NE(result.formula, nullptr);
+        }
       }
       for (const Guard& guard : section.guards) EXPECT_NE(guard.holds, nullptr);
       EXPECT_TRUE(!section.results.empty() || section.action != nullptr)
@@ -123,8 +149,14 @@ TEST(FieldNamesTest, EachNameIsOneControlOfItsForm) {
       EXPECT_EQ(form->nameOf(id), name);
       const Input* input = form->inputNamed(name);
       const Result* result = form->resultNamed(name);
-      EXPECT_NE(input == nullptr, result == nullptr) << name;
-      EXPECT_EQ(input != nullptr ? input->id : result->id, id) << name;
+      // A worksheet's solved quantity is an input of the other sections.
+      ASSERT_TRUE(input != nullptr || result != nullptr) << name;
+      if (input != nullptr) {
+        EXPECT_EQ(input->id, id) << name;
+      }
+      if (result != nullptr) {
+        EXPECT_EQ(result->id, id) << name;
+      }
     }
   }
 }
@@ -191,7 +223,8 @@ TEST(FormRegistryTest, CatalogueRowsAreUniqueAndOpenTheirTemplates) {
       EXPECT_NE(FindDialogTemplate(row.templateId), nullptr);
     }
   }
-  EXPECT_EQ(CalculatorCatalogue().size(), 44u);
+  // Every form but those of the mortgage mode menu is one selector item.
+  EXPECT_EQ(CalculatorCatalogue().size(), AllForms().size() - 3 + 1);
 }
 
 TEST(FormRegistryTest, ClassNamesAreUniqueAndFound) {

@@ -14,8 +14,8 @@ TEST(UtfTest, RoundTripsEveryPlane) {
 }
 
 TEST(UtfTest, RejectsMalformedUtf8) {
-  for (const char* bad : {"\xC0\xAF", "\xE2\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80",
-                          "\xFF"}) {
+  for (const char* bad :
+       {"\xC0\xAF", "\xE2\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "\xFF"}) {
     EXPECT_FALSE(Utf8ToUtf16(bad)) << bad;
   }
 }

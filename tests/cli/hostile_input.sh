@@ -89,7 +89,7 @@ printf '%s\n' \
 run "batch: unknown ids" 1 --batch < "$work/unknown.jsonl"
 [ "$(grep -c '^{"error":' "$work/out")" -eq 7 ] || fail "batch: unknown ids: $(cat "$work/out")"
 expect "batch: unknown form" "$work/out" 'unknown form \"NO_SUCH_FORM\"'
-expect "batch: unknown field" "$work/out" 'field 9999 is not an input of ROA_3_2'
+expect "batch: unknown field" "$work/out" 'field \"9999\" is not an input of ROA_3_2'
 expect "batch: unknown button" "$work/out" 'button 7 is no section of ROA_3_2'
 
 run "one run: unknown form" 2 NO_SUCH_FORM 1017=1

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/catalogue.h"
 #include "forms/headless_run.h"
 #include "fuzz/result_shape.h"
+#include "platform/controls.h"
 #include "platform/qt_dialog_host.h"
 
 namespace vertora {
@@ -181,9 +183,10 @@ void Monkey(const FormSpec& form, TextMonkey& texts, std::mt19937& random, Modal
     const bool numbersOnly = texts.numbersOnly();
     for (const Section& section : form.sections) {
       for (const Input& input : section.inputs) {
-        auto* field = qobject_cast<QLineEdit*>(host.control(input.id));
-        ASSERT_NE(field, nullptr) << "input " << input.id << " is no edit field";
-        field->setText(numbersOnly ? texts.nextNumber() : texts.next());
+        QWidget* field = host.control(input.id);
+        ASSERT_NE(field, nullptr) << "input " << input.id << " has no field";
+        // A choice keeps a keyword of its own when given another text.
+        SetControlText(field, numbersOnly ? texts.nextNumber() : texts.next());
       }
     }
     const Section& section =
@@ -200,10 +203,15 @@ void Monkey(const FormSpec& form, TextMonkey& texts, std::mt19937& random, Modal
     EXPECT_EQ(messages, expected.messages) << "message boxes as on the memory host";
     for (const Section& other : form.sections) {
       for (const Input& input : other.inputs) {
+        const bool solved = std::any_of(section.results.begin(), section.results.end(),
+                                        [&](const Result& r) { return r.id == input.id; });
+        if (solved) continue;  // a solver writes into the field of what it solves
         EXPECT_EQ(after.at(input.id), before.at(input.id)) << "a press changed input " << input.id;
       }
       for (const Result& result : other.results) {
         const std::u16string& shown = after.at(result.id);
+        // A solver's field that another section solves holds what was typed.
+        if (&other != &section && form.input(result.id) != nullptr) continue;
         EXPECT_TRUE(IsResultFieldText(result.format, shown))
             << "result " << result.id << " holds "
             << QString::fromStdU16String(shown).toStdString();
