@@ -91,6 +91,8 @@ std::string_view FormatName(ResultFormat format) {
       return "%0.4lf";
     case ResultFormat::FiveDecimals:
       return "%0.5lf";
+    case ResultFormat::Text:
+      return "text";
   }
   return "?";
 }

@@ -1,6 +1,7 @@
 #include "forms/calculator_form.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -57,7 +58,13 @@ Reading Read(const Input& input, std::u16string_view text) {
 }  // namespace
 
 void SectionOutput::set(std::size_t result, double value) {
-  setText(result, FormatResult(section_.results.at(result).format, value));
+  const ResultFormat format = section_.results.at(result).format;
+  if (format == ResultFormat::Text && std::isfinite(value) && std::abs(value) < 1e15) {
+    // A whole number such as a count of days, without a point.
+    const std::string digits = std::to_string(std::llround(value));
+    return setText(result, std::u16string(digits.begin(), digits.end()));
+  }
+  setText(result, FormatResult(format, value));
 }
 
 void SectionOutput::setText(std::size_t result, std::u16string text) {

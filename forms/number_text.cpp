@@ -517,6 +517,8 @@ int DecimalsOf(ResultFormat format) {
       return 4;
     case ResultFormat::FiveDecimals:
       return 5;
+    case ResultFormat::Text:
+      return 0;
   }
   return 6;
 }

@@ -31,6 +31,7 @@ enum class ResultFormat {
   SixDecimals,   // "%f"
   FourDecimals,  // "%0.4lf"
   FiveDecimals,  // "%0.5lf"
+  Text,          // a worksheet's own text: a date, a count, a list of rates, "never"
 };
 
 // Number of decimals written by a format.

@@ -22,6 +22,8 @@ inline std::array<std::u16string_view, 3> NonFiniteTexts(ResultFormat format) {
       return {u"1.#INF", u"1.#IND", u"1.#QNB"};
     case ResultFormat::FiveDecimals:
       return {u"1.#INF0", u"1.#IND0", u"1.#QNAN"};
+    case ResultFormat::Text:
+      break;
   }
   return {};
 }
@@ -50,7 +52,9 @@ inline bool IsFormatResultText(ResultFormat format, std::u16string_view text) {
 }
 
 // Any text a press may leave in a result field; "" until the first press.
+// A text result may hold any text its worksheet writes.
 inline bool IsResultFieldText(ResultFormat format, std::u16string_view text) {
+  if (format == ResultFormat::Text) return true;
   return text.empty() || text == u"NaN" || IsFormatResultText(format, text);
 }
 
