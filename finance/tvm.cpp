@@ -90,8 +90,8 @@ int FlowSignChanges(const TvmTerms& t) {
 // stays representable.
 std::vector<double> BalancingRates(const TvmTerms& t) {
   const auto f = [&](double u) { return PresentBalance(t, u); };
-  const double lo = -std::min(7.0, 700.0 / std::max(t.n, 1.0));
-  const double hi = std::min(5.0, 700.0 / std::max(t.n, 1.0));
+  const double lo = -std::min(7.0, 600.0 / std::max(t.n, 1.0));
+  const double hi = std::min(5.0, 600.0 / std::max(t.n, 1.0));
   const double atZero = f(0);
   if (atZero == 0) return {0.0};
 
@@ -116,22 +116,41 @@ std::vector<double> BalancingRates(const TvmTerms& t) {
     return {};
   }
 
-  // Two sign changes: zero, one or two rates; a fine scan finds each bracket.
-  constexpr int kSteps = 256;
-  std::vector<double> roots;
-  double u0 = lo;
-  double f0 = f(u0);
-  for (int step = 1; step <= kSteps; ++step) {
-    const double u1 = lo + (hi - lo) * step / kSteps;
-    const double f1 = f(u1);
-    if (f1 == 0) {
-      roots.push_back(u1);
-    } else if (SignsDiffer(f0, f1)) {
-      roots.push_back(RefineRoot(f, u0, u1, f0, f1));
+  // Two sign changes: the balance has one extremum, and its two ends share a
+  // sign. Golden-section search finds the extremum; if the balance crosses
+  // zero there, one rate lies on each side of it.
+  const double side = f(lo) > 0 ? 1.0 : -1.0;
+  const auto lifted = [&](double u) { return side * f(u); };
+  constexpr double kGolden = 0.6180339887498949;
+  double a = lo;
+  double b = hi;
+  double c = b - kGolden * (b - a);
+  double d = a + kGolden * (b - a);
+  double fc = lifted(c);
+  double fd = lifted(d);
+  for (int step = 0; step < 120 && b - a > 1e-14; ++step) {
+    if (fc < fd) {
+      b = d;
+      d = c;
+      fd = fc;
+      c = b - kGolden * (b - a);
+      fc = lifted(c);
+    } else {
+      a = c;
+      c = d;
+      fc = fd;
+      d = a + kGolden * (b - a);
+      fd = lifted(d);
     }
-    u0 = u1;
-    f0 = f1;
   }
+  const double extremum = (a + b) / 2;
+  const double atExtremum = f(extremum);
+  if (atExtremum == 0) return {extremum};
+  std::vector<double> roots;
+  if (SignsDiffer(atExtremum, f(lo)))
+    roots.push_back(RefineRoot(f, lo, extremum, f(lo), atExtremum));
+  if (SignsDiffer(atExtremum, f(hi)))
+    roots.push_back(RefineRoot(f, extremum, hi, atExtremum, f(hi)));
   return roots;
 }
 
@@ -144,19 +163,23 @@ TvmSolution Checked(double value) {
   return {value, {}, std::nullopt};
 }
 
-// (1+r)^n and ((1+r)^n − 1)/r at the terms' rate, without cancellation.
+// At the terms' rate: (1+r)^n and ((1+r)^n − 1)/r for the future, and
+// (1+r)^−n and (1 − (1+r)^−n)/r for today, all without cancellation. The
+// values today never overflow.
 struct Growth {
   double r;
   double power;
   double annuity;
+  double discount;
+  double presentAnnuity;
 };
 
 Growth GrowthOf(const TvmTerms& t) {
   const double r = PeriodicRate(t.i, t.paymentsPerYear, t.compoundingPerYear);
   const double u = std::log1p(r);
-  const double power = std::exp(t.n * u);
-  const double annuity = r == 0 ? t.n : std::expm1(t.n * u) / r;
-  return {r, power, annuity};
+  if (r == 0) return {0, 1, t.n, 1, t.n};
+  return {r, std::exp(t.n * u), std::expm1(t.n * u) / r, std::exp(-t.n * u),
+          -std::expm1(-t.n * u) / r};
 }
 
 bool RateTooLow(const TvmTerms& t) {
@@ -192,17 +215,17 @@ TvmSolution SolveFutureValue(const TvmTerms& t) {
 TvmSolution SolvePresentValue(const TvmTerms& t) {
   if (RateTooLow(t)) return Unsolved(kRateTooLow);
   const Growth g = GrowthOf(t);
-  return Checked(-(t.fv + t.pmt * (1 + g.r * TimingFactor(t)) * g.annuity) / g.power);
+  return Checked(-(t.fv * g.discount + t.pmt * (1 + g.r * TimingFactor(t)) * g.presentAnnuity));
 }
 
 TvmSolution SolvePayment(const TvmTerms& t) {
   if (RateTooLow(t)) return Unsolved(kRateTooLow);
   const Growth g = GrowthOf(t);
-  const double perPayment = (1 + g.r * TimingFactor(t)) * g.annuity;
+  const double perPayment = (1 + g.r * TimingFactor(t)) * g.presentAnnuity;
   if (perPayment == 0) {
     return Unsolved(u"With no payments (N = 0) there is no payment to solve for.");
   }
-  return Checked(-(t.pv * g.power + t.fv) / perPayment);
+  return Checked(-(t.pv + t.fv * g.discount) / perPayment);
 }
 
 TvmSolution SolvePaymentCount(const TvmTerms& t) {

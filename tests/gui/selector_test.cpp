@@ -159,5 +159,42 @@ INSTANTIATE_TEST_SUITE_P(Radio1010, SelectorChoiceTest,
                            return "Page" + std::to_string(info.param.tab);
                          });
 
+// The financial calculator's solvers write what they solve into its own
+// field, where the next solve reads it.
+TEST_F(SelectorWindowTest, TheSixthTabOpensSolversThatChainTheirAnswers) {
+  const auto field = [](QWidget* form, int id) {
+    return qobject_cast<QLineEdit*>(HostOf(form).control(id));
+  };
+  clickTab(5);
+  radio(5, 1010)->click();
+  ModalDriver driver;
+  driver.expectWindow(371, [&](QWidget* form) {
+    for (const auto& [id, text] :
+         {std::pair{1511, "360"}, {1512, "6"}, {1513, "200000"}, {1515, "0"}}) {
+      TypeText(field(form, id), text);
+    }
+    ClickButton(form, 14);  // Solve PMT
+    EXPECT_EQ(field(form, 1514)->text(), "-1199.10");
+    field(form, 1511)->clear();
+    ClickButton(form, 11);  // Solve N, from the payment just solved
+    EXPECT_EQ(field(form, 1511)->text(), "360.0009");
+    ClickButton(form, kCancelButton);
+  });
+  ClickButton(selector(), kOkButton);
+
+  radio(5, 1011)->click();
+  driver.expectWindow(372, [&](QWidget* form) {
+    TypeText(field(form, 1531), "12");
+    TypeText(field(form, 1532), "12");
+    ClickButton(form, 22);  // Solve effective
+    EXPECT_EQ(field(form, 1533)->text(), "12.6825");
+    field(form, 1531)->clear();
+    ClickButton(form, 21);  // Solve nominal, back from it
+    EXPECT_EQ(field(form, 1531)->text(), "12.0000");
+    ClickButton(form, kCancelButton);
+  });
+  ClickButton(selector(), kOkButton);
+}
+
 }  // namespace
 }  // namespace vertora::gui_test
