@@ -24,7 +24,7 @@ namespace {
 
 // The width the charts are laid out at before they are scaled to their
 // target, so that text keeps its size against the plot on any target.
-constexpr qreal kLayoutWidth = 900;
+constexpr qreal kLayoutWidth = 640;
 constexpr qsizetype kMaxYearLabels = 10;
 constexpr char kInterestSet[] = "interest";
 constexpr char kPrincipalSet[] = "principal";

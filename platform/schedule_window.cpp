@@ -137,7 +137,9 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, QWidget* owner)
   rows_->setFocus();
 }
 
-ScheduleWindow::~ScheduleWindow() = default;
+ScheduleWindow::~ScheduleWindow() {
+  delete tabs_;  // the views go while the models and the schedule they show are still here
+}
 
 void ScheduleWindow::buildMenu() {
   auto* bar = new QMenuBar(this);

@@ -67,7 +67,8 @@ class ScheduleWindow : public QDialog {
                 const std::function<QByteArray(std::size_t type)>& content);
 
   Schedule schedule_;
-  // Declared after the schedule they read, so they go before it.
+  // Declared after the schedule they read, so they go before it; the views
+  // over them go first of all, in the destructor.
   std::unique_ptr<ScheduleTableModel> rowsModel_;
   std::unique_ptr<ScheduleTableModel> totalsModel_;
   QTabWidget* tabs_ = nullptr;
