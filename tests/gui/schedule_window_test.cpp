@@ -149,22 +149,38 @@ TEST_F(ScheduleWindowTest, TheTableHasEveryRowAndTheTotalsApart) {
   EXPECT_FALSE(window.totalsView()->accessibleName().isEmpty());
 }
 
-TEST_F(ScheduleWindowTest, NoColumnTitleOrFigureIsCutOff) {
+// The columns whose title or some text does not fit, as "Interest: 80 px,
+// needs 92"; empty when all fit.
+QStringList CutOffColumns(const ScheduleWindow& window) {
   const QHeaderView& header = *window.rowsView()->horizontalHeader();
+  const QAbstractItemModel& rows = *window.rowsView()->model();
+  const QAbstractItemModel& totals = *window.totalsView()->model();
   const QFontMetrics cells = window.rowsView()->fontMetrics();
   const QFontMetrics bold = window.totalsView()->fontMetrics();
-  for (int c = 0; c < 6; ++c) {
-    SCOPED_TRACE(c);
-    const QString title = header.model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_GE(header.sectionSize(c), header.fontMetrics().horizontalAdvance(title) + 8);
-    int widest = bold.horizontalAdvance(Cell(*window.totalsView()->model(), 0, c));
-    for (int r = 0; r < 360; ++r) {
-      widest = std::max(widest, cells.horizontalAdvance(Cell(*window.rowsView()->model(), r, c)));
+  constexpr int kMargins = 8;  // the cell's own margins
+  QStringList faults;
+  for (int c = 0; c < rows.columnCount(); ++c) {
+    const QString title = rows.headerData(c, Qt::Horizontal).toString();
+    int needed = header.fontMetrics().horizontalAdvance(title);
+    needed = std::max(needed, bold.horizontalAdvance(Cell(totals, 0, c)));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+      needed = std::max(needed, cells.horizontalAdvance(Cell(rows, r, c)));
     }
-    EXPECT_GE(header.sectionSize(c), widest + 8);
-    EXPECT_EQ(window.totalsView()->columnWidth(c), header.sectionSize(c));
+    if (header.sectionSize(c) < needed + kMargins ||
+        window.totalsView()->columnWidth(c) != header.sectionSize(c)) {
+      faults << QStringLiteral("%1: %2 px, needs %3")
+                    .arg(title)
+                    .arg(header.sectionSize(c))
+                    .arg(needed + kMargins);
+    }
   }
-  EXPECT_GE(window.rowsView()->viewport()->width(), header.length()) << "no column is hidden";
+  return faults;
+}
+
+TEST_F(ScheduleWindowTest, NoColumnTitleOrFigureIsCutOff) {
+  EXPECT_EQ(CutOffColumns(window), QStringList());
+  EXPECT_GE(window.rowsView()->viewport()->width(), window.rowsView()->horizontalHeader()->length())
+      << "every column in view";
 }
 
 TEST_F(ScheduleWindowTest, CtrlCCopiesTheWholeTableOrTheSelectionAsTabsAndHtml) {
@@ -442,7 +458,8 @@ TEST(ScheduleWindowOpeningTest, TheReportsViewChartOpensThePlanOnItsChart) {
   SetReportHost(nullptr);
 }
 
-// Pictures of the window for README, into $VERTORA_SCREENSHOT_DIR when set.
+// Pictures of the window for README, into $VERTORA_SCREENSHOT_DIR when set;
+// scripts/screenshots.sh runs it on a virtual X display.
 TEST(ScheduleScreenshot, TableAndChartOfA360RowDatedSchedule) {
   QTemporaryDir scratch;
   const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
@@ -453,6 +470,7 @@ TEST(ScheduleScreenshot, TableAndChartOfA360RowDatedSchedule) {
   window.resize(820, 620);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(CutOffColumns(window), QStringList());
   for (const auto& [view, name] : {std::pair{ScheduleView::Table, "schedule-table.png"},
                                    std::pair{ScheduleView::Chart, "schedule-chart.png"}}) {
     window.showView(view);
