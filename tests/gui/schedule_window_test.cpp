@@ -209,6 +209,13 @@ TEST_F(ScheduleWindowTest, CtrlCCopiesTheWholeTableOrTheSelectionAsTabsAndHtml) 
   EXPECT_EQ(copied->text(), "Payment\tInterest\n" + Cell(rows, 1, 2) + "\t" + Cell(rows, 1, 3) +
                                 "\n" + Cell(rows, 2, 2) + "\t" + Cell(rows, 2, 3) + "\n");
   EXPECT_EQ(copied->html().count("<td>"), 4);
+
+  // The totals copy from their own row when it has the focus.
+  const QAbstractItemModel& totals = *window.totalsView()->model();
+  window.totalsView()->setFocus();
+  window.totalsView()->selectionModel()->select(totals.index(0, 2), QItemSelectionModel::Select);
+  QTest::keyClick(window.totalsView(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Payment\n" + Cell(totals, 0, 2) + "\n");
 }
 
 TEST_F(ScheduleWindowTest, SaveAsWritesCsvThatReadsBackAndText) {
@@ -243,6 +250,26 @@ TEST_F(ScheduleWindowTest, AFailedSaveSaysWhyAndWritesNothing) {
   expectFailure("Save As", "Could not save the schedule: No such file or directory");
   choose("Save &As...");
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(ScheduleWindowTest, ExportChartWritesAPictureOrAnSvgDrawing) {
+  ASSERT_TRUE(folder.isValid());
+  QString offered;
+  ExpectSaveDialog(driver, "Export Chart", "PNG images (*.png)", folder.filePath("chart"),
+                   &offered);
+  press(QKeySequence("Ctrl+Shift+E"));
+  ExpectSaveDialog(driver, "Export Chart", "SVG images (*.svg)", folder.filePath("chart"));
+  choose("Export C&hart...");
+
+  EXPECT_EQ(offered, "loan-schedule_200000_0.5_360_2027-01-31_chart.png");
+  const QImage picture(folder.filePath("chart.png"));
+  EXPECT_EQ(picture.size(), QSize(1600, 1200));
+  EXPECT_GT(PixelsOf(picture, ChartStyle::ForPaper().balance), 300);
+  const QString svg = ReadFile(folder.filePath("chart.svg"));
+  EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+  EXPECT_TRUE(svg.contains("<title>Loan schedule</title>"));
+  EXPECT_TRUE(svg.contains(ChartStyle::ForPaper().balance.name())) << "the balance line";
+  EXPECT_TRUE(svg.contains(ChartStyle::ForPaper().interest.name())) << "the interest bars";
 }
 
 // The page of a PDF as a picture; null when pdftoppm fails.
