@@ -85,6 +85,19 @@ QValueAxis* FigureAxis() {
   return axis;
 }
 
+// The axis from zero (or the lowest figure below it) to the highest figure,
+// in round numbers; 0 to 1 when all figures are zero or there are none.
+void FitFigures(QValueAxis& axis, const QList<qreal>& figures) {
+  qreal lowest = 0;
+  qreal highest = 0;
+  for (const qreal figure : figures) {
+    lowest = std::min(lowest, figure);
+    highest = std::max(highest, figure);
+  }
+  axis.setRange(lowest, highest > lowest ? highest : lowest + 1);
+  axis.applyNiceNumbers();
+}
+
 }  // namespace
 
 ScheduleChartData ChartData(const Schedule& schedule) {
@@ -116,6 +129,11 @@ ScheduleChartData ChartData(const Schedule& schedule) {
   }
   FillBars(years, data.dated, data);
   return data;
+}
+
+bool HasChart(const Schedule& schedule) {
+  const ScheduleChart& chart = schedule.chart;
+  return chart.balance >= 0 || chart.interest >= 0 || chart.principal >= 0;
 }
 
 ChartStyle ChartStyle::FromPalette(const QPalette& palette) {
@@ -171,17 +189,12 @@ std::unique_ptr<QChart> BalanceChart(const Schedule& schedule, const ScheduleCha
   chart->addAxis(figures, Qt::AlignLeft);
   series->attachAxis(time);
   series->attachAxis(figures);
-  if (!data.balance.isEmpty()) {
-    if (!data.dated) static_cast<QValueAxis*>(time)->setRange(1, data.balance.back().x());
-    qreal lowest = 0;
-    qreal highest = 0;
-    for (const QPointF& point : data.balance) {
-      lowest = std::min(lowest, point.y());
-      highest = std::max(highest, point.y());
-    }
-    figures->setRange(lowest, highest > lowest ? highest : lowest + 1);
-    figures->applyNiceNumbers();
+  if (!data.dated && data.balance.size() > 1) {
+    static_cast<QValueAxis*>(time)->setRange(1, data.balance.back().x());
   }
+  QList<qreal> balances;
+  for (const QPointF& point : data.balance) balances << point.y();
+  FitFigures(*figures, balances);
   return chart;
 }
 
@@ -212,7 +225,7 @@ std::unique_ptr<QChart> YearlyChart(const Schedule& schedule, const ScheduleChar
   auto* years = new QCategoryAxis;
   years->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   years->setStartValue(-0.5);
-  years->setRange(-0.5, qreal(data.bars.size()) - 0.5);
+  years->setRange(-0.5, std::max(0.5, qreal(data.bars.size()) - 0.5));
   years->setGridLineVisible(false);
   const qsizetype step =
       std::max<qsizetype>(1, (data.bars.size() + kMaxYearLabels - 1) / kMaxYearLabels);
@@ -222,7 +235,9 @@ std::unique_ptr<QChart> YearlyChart(const Schedule& schedule, const ScheduleChar
   chart->addAxis(figures, Qt::AlignLeft);
   series->attachAxis(years);
   series->attachAxis(figures);
-  figures->applyNiceNumbers();
+  QList<qreal> sums;  // each bar's height
+  for (qsizetype i = 0; i < data.bars.size(); ++i) sums << data.interest[i] + data.principal[i];
+  FitFigures(*figures, sums);
   return chart;
 }
 

@@ -36,6 +36,9 @@ struct ScheduleChartData {
 inline constexpr int kMaxBars = 40;
 ScheduleChartData ChartData(const Schedule& schedule);
 
+// Whether the schedule names a column for the chart to draw.
+bool HasChart(const Schedule& schedule);
+
 // Colours of a chart: the window's palette on screen, black on white on paper.
 struct ChartStyle {
   QColor background;

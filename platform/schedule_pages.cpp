@@ -23,11 +23,6 @@ constexpr qreal kTitlePoints = 14;
 constexpr qreal kMarginMillimetres = 15;
 constexpr qreal kLineSpacing = 1.3;  // line height over font height
 
-bool HasChart(const Schedule& schedule) {
-  const ScheduleChart& chart = schedule.chart;
-  return chart.balance >= 0 || chart.interest >= 0 || chart.principal >= 0;
-}
-
 QFont Font(qreal points, bool bold) {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(points);

@@ -46,8 +46,8 @@ const Command kCommands[] = {
     {"&File", "&Close", "Ctrl+W", &ScheduleWindow::reject},
     {"&Edit", "&Copy", "Ctrl+C", &ScheduleWindow::copy},
     {"&Edit", "Select &All", "Ctrl+A", &ScheduleWindow::selectAll},
-    {"&View", "&Table", "Ctrl+1", nullptr},  // see buildMenu
-    {"&View", "&Chart", "Ctrl+2", nullptr},
+    {"&View", "&Table", "Ctrl+1", &ScheduleWindow::showTable},
+    {"&View", "&Chart", "Ctrl+2", &ScheduleWindow::showChart},
 };
 
 const FileType kCsvFile{u"CSV files", u"csv"};
@@ -62,11 +62,6 @@ constexpr int kCellPadding = 16;  // pixels beside a cell's widest text
 
 QByteArray Bytes(const std::string& text) {
   return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-bool HasChart(const Schedule& schedule) {
-  return schedule.chart.balance >= 0 || schedule.chart.interest >= 0 ||
-         schedule.chart.principal >= 0;
 }
 
 // "Amount: 100000.00 · Periods: 360"
@@ -124,14 +119,15 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, QWidget* owner)
   tabs_->addTab(chartPage_, QStringLiteral("C&hart"));
   // The chart is built when first shown, so a long schedule opens at once.
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-    if (tabs_->widget(index) == chartPage_ && chartViews_.empty()) buildChartPage();
+    if (tabs_->widget(index) == chartPage_ && chartPage_->layout()->count() == 0) buildChartPage();
   });
   layout->addWidget(tabs_);
   buildMenu();
 
   const int tableWidth = rows_->horizontalHeader()->length() +
                          rows_->verticalScrollBar()->sizeHint().width() + 4 * rows_->frameWidth();
-  const QSize screen = QApplication::primaryScreen()->availableSize();
+  const QScreen* display = QApplication::primaryScreen();
+  const QSize screen = display != nullptr ? display->availableSize() : QSize(1024, 768);
   resize(std::clamp(tableWidth + 40, 640, std::max(640, screen.width() * 9 / 10)),
          std::clamp(screen.height() * 3 / 4, 480, 760));
   rows_->setFocus();
@@ -150,13 +146,8 @@ void ScheduleWindow::buildMenu() {
     if (menu == nullptr) menu = bar->addMenu(title);
     QAction* action = menu->addAction(QString::fromLatin1(command.text));
     action->setShortcut(QKeySequence(QString::fromLatin1(command.keys)));
-    if (command.run != nullptr) {
-      connect(action, &QAction::triggered, this, command.run);
-    } else {
-      const bool table = QString::fromLatin1(command.text) == "&Table";
-      connect(action, &QAction::triggered, this,
-              [this, table] { showView(table ? ScheduleView::Table : ScheduleView::Chart); });
-    }
+    connect(action, &QAction::triggered, this, command.run);
+    if (command.run == &ScheduleWindow::exportChart) action->setEnabled(HasChart(schedule_));
   }
   layout()->setMenuBar(bar);
 }
@@ -309,6 +300,14 @@ void ScheduleWindow::copy() {
   mime->setText(QString::fromStdString(TabSeparated(cells)));
   mime->setHtml(QString::fromStdString(HtmlTable(cells)));
   QApplication::clipboard()->setMimeData(mime);  // the clipboard owns it
+}
+
+void ScheduleWindow::showTable() {
+  showView(ScheduleView::Table);
+}
+
+void ScheduleWindow::showChart() {
+  showView(ScheduleView::Chart);
 }
 
 void ScheduleWindow::selectAll() {

@@ -46,6 +46,8 @@ class ScheduleWindow : public QDialog {
   void print();
   void copy();
   void selectAll();
+  void showTable();
+  void showChart();
 
   // What Copy puts on the clipboard: the selected cells of the view with the
   // focus, under their column titles; every row when nothing is selected.

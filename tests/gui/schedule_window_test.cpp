@@ -33,6 +33,7 @@
 #include "investment/payment_plan_schedule.h"
 #include "platform/qt_report_host.h"
 #include "platform/schedule_chart.h"
+#include "platform/schedule_pages.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 #include "tests/gui/schedule_fixture.h"
@@ -428,6 +429,41 @@ TEST_F(ScheduleWindowTest, PrintWithoutADefaultPrinterSaysSoOnce) {
                 "or use File > Export PDF.");
   press(QKeySequence("Ctrl+P"));
   EXPECT_EQ(driver.seen().size(), 1);
+}
+
+// Schedules a form should never make, shown without a fault: nothing at
+// all, rows shorter than the columns, chart columns that are not there.
+TEST(ScheduleWindowOddSchedulesTest, OpenCopyPrintToPdfAndChartWithoutAFault) {
+  Schedule empty;
+  Schedule ragged = DatedLoanSchedule(3);
+  ragged.rows[1].resize(2);
+  ragged.totals.clear();
+  ragged.chart = {.balance = 40, .interest = -1, .principal = 99, .date = 7, .rowsPerYear = 0};
+  Schedule noChart = DatedLoanSchedule(2);
+  noChart.chart = {-1, -1, -1, -1, 12};
+  for (const Schedule* schedule : {&empty, &ragged, &noChart}) {
+    SCOPED_TRACE(schedule->rows.size());
+    ScheduleWindow window(*schedule, nullptr);
+    window.show();
+    window.showView(ScheduleView::Chart);
+    window.showView(ScheduleView::Table);
+    window.showView(ScheduleView::Chart);
+    EXPECT_EQ(window.rowsView()->model()->rowCount(), int(schedule->rows.size()));
+    EXPECT_EQ(window.totalsView()->isHidden(), schedule->totals.empty());
+    window.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'), int(schedule->rows.size()) + 1);
+    EXPECT_FALSE(SchedulePdf(*schedule).isEmpty());
+    EXPECT_FALSE(ScheduleChartImage(*schedule, QSize(300, 200)).isNull());
+    if (!HasChart(*schedule)) {
+      EXPECT_TRUE(window.chartViews().empty());
+      const QList<QLabel*> labels = window.findChildren<QLabel*>();
+      EXPECT_EQ(std::count_if(
+                    labels.begin(), labels.end(),
+                    [](QLabel* label) { return label->text() == "This schedule has no chart."; }),
+                1)
+          << "said once, however often the chart is shown";
+    }
+  }
 }
 
 // Shows a schedule when its OK is pressed, as the loan planner does.
