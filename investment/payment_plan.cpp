@@ -1,12 +1,11 @@
 #include "investment/payment_plan.h"
 
-#include <array>
-#include <charconv>
 #include <string>
 
 #include "forms/number_text.h"
 #include "forms/utf.h"
 #include "investment/annuity.h"
+#include "investment/payment_plan_schedule.h"
 
 namespace vertora {
 namespace {
@@ -33,13 +32,6 @@ void AppendRow(std::string& text, const PlanRow& row) {
     AppendResult(text, ResultFormat::TwoDecimals, value);
   }
   text += kCrLf;
-}
-
-// The shortest text that reads back to exactly `value`.
-void AppendExact(std::string& text, double value) {
-  std::array<char, 32> buffer;
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-  text.append(buffer.data(), end);
 }
 
 }  // namespace
@@ -94,23 +86,13 @@ std::u16string BuildPaymentPlanText(const MortgagePlanInput& input) {
 }
 
 std::string BuildPaymentPlanCsv(const MortgagePlanInput& input) {
-  const std::vector<PlanRow> rows = PaymentPlanRows(input);
-  std::string csv = "Month,Payment,Interest,Capital covered,Balance\n";
-  csv.reserve(csv.size() + 100 * rows.size());
-  for (const PlanRow& row : rows) {
-    csv += std::to_string(row.period);
-    for (double value : {row.payment, row.interest, row.capitalCovered, row.balance}) {
-      csv += ',';
-      AppendExact(csv, value);
-    }
-    csv += '\n';
-  }
-  return csv;
+  return ScheduleCsv(PaymentPlanSchedule(input), /*crlf=*/true);
 }
 
 ReportWindow& PaymentPlanReport() {
   static ReportWindow window([] { return BuildPaymentPlanText(StoredMortgagePlanInput()); },
-                             [] { return BuildPaymentPlanCsv(StoredMortgagePlanInput()); });
+                             [] { return BuildPaymentPlanCsv(StoredMortgagePlanInput()); },
+                             [] { return PaymentPlanSchedule(StoredMortgagePlanInput()); });
   return window;
 }
 

@@ -43,14 +43,14 @@ std::vector<PlanRow> PaymentPlanRows(const MortgagePlanInput& input);
 // are never produced.
 std::u16string BuildPaymentPlanText(const MortgagePlanInput& input);
 
-// The plan as CSV for spreadsheets, UTF-8 with LF line ends: a header row,
-// then one row per period with the month and the four figures at full
-// precision, each the shortest text that reads back to the same double
-// ("C" notation whatever the locale; "nan" and "inf" where the plan has them).
+// The plan as CSV for spreadsheets, UTF-8 with CR LF line ends as RFC 4180
+// writes them: the CSV of PaymentPlanSchedule, a header line of column names
+// and one row per period with the figures as the plan shows them, in cents.
 std::string BuildPaymentPlanCsv(const MortgagePlanInput& input);
 
 // The single report window of the run, showing the plan of
-// StoredMortgagePlanInput() afresh at every opening.
+// StoredMortgagePlanInput() afresh at every opening; its View menu shows the
+// same plan as a table and a chart.
 ReportWindow& PaymentPlanReport();
 
 }  // namespace vertora

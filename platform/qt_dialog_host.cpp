@@ -19,6 +19,7 @@
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_text.h"
+#include "platform/schedule_window.h"
 #include "platform/tab_control.h"
 
 namespace vertora {
@@ -259,18 +260,8 @@ void QtDialogHost::endDialog() {
 
 namespace vertora {
 
-// For now the schedule shows as aligned text in a read-only window.
 void QtDialogHost::showSchedule(const Schedule& schedule) {
-  QDialog window(root_->window());
-  window.setWindowTitle(QString::fromStdString(schedule.title));
-  auto* layout = new QVBoxLayout(&window);
-  auto* text = new QPlainTextEdit(QString::fromStdString(ScheduleText(schedule)), &window);
-  text->setReadOnly(true);
-  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  text->setAccessibleName(QString::fromStdString(schedule.title));
-  layout->addWidget(text);
-  window.resize(720, 480);
-  window.exec();
+  ShowScheduleWindow(schedule, root_->window());
 }
 
 }  // namespace vertora

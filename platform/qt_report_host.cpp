@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "platform/qt_files.h"
 #include "platform/qt_text.h"
+#include "platform/schedule_window.h"
 
 namespace vertora {
 namespace {
@@ -45,40 +45,6 @@ void DrawPage(QPainter& painter, const QString& pageText) {
   }
 }
 
-// "Text files (*.txt)"
-QString NameFilter(const FileType& type) {
-  return QStringLiteral("%1 (*.%2)").arg(ToQt(type.description), ToQt(type.extension));
-}
-
-// A save dialog that gives a name typed without extension the extension of
-// the type selected when the user accepts, so that it asks before replacing
-// the file that is really written.
-class SaveDialog : public QFileDialog {
- public:
-  SaveDialog(QWidget* owner, const QString& caption, const std::vector<vertora::FileType>& types)
-      : QFileDialog(owner, caption), types_(types) {
-    setAcceptMode(QFileDialog::AcceptSave);
-    setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
-    for (const vertora::FileType& type : types) filters << NameFilter(type);
-    setNameFilters(filters);
-  }
-
-  // The index of the selected type; the first when none is.
-  size_t selectedType() const {
-    const qsizetype selected = nameFilters().indexOf(selectedNameFilter());
-    return selected < 0 ? 0 : size_t(selected);
-  }
-
-  void accept() override {
-    setDefaultSuffix(ToQt(types_.at(selectedType()).extension));
-    QFileDialog::accept();
-  }
-
- private:
-  std::vector<vertora::FileType> types_;
-};
-
 }  // namespace
 
 bool QtReportHost::copyToClipboard(std::u16string_view text) {
@@ -108,18 +74,17 @@ void QtReportHost::errorBox(std::u16string_view text, std::u16string_view captio
 
 std::optional<SaveChoice> QtReportHost::askSavePath(std::u16string_view caption,
                                                     const std::vector<FileType>& types) {
-  SaveDialog dialog(QApplication::activeModalWidget(), ToQt(caption), types);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return SaveChoice{dialog.selectedFiles().front().toStdU16String(), dialog.selectedType()};
+  return AskSavePath(QApplication::activeModalWidget(), ToQt(caption), types);
 }
 
 std::u16string QtReportHost::writeFileAtomically(std::u16string_view path, std::string_view bytes) {
-  QSaveFile file(ToQt(path));
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdU16String();
-  if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-    return file.errorString().toStdU16String();
-  }
-  return {};
+  return WriteFileAtomically(ToQt(path),
+                             QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())))
+      .toStdU16String();
+}
+
+void QtReportHost::showSchedule(const Schedule& schedule, ScheduleView view) {
+  ShowScheduleWindow(schedule, QApplication::activeModalWidget(), view);
 }
 
 std::u16string QtReportHost::exportPdf(const std::vector<std::u16string>& pages,

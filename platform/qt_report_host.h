@@ -11,17 +11,18 @@ class QtReportHost : public ReportHost {
   bool hasDefaultPrinter() override;
   bool printPage(std::u16string_view pageText) override;
   void errorBox(std::u16string_view text, std::u16string_view caption) override;
-  // A QFileDialog over the window in front; its name gets the extension
-  // of the selected type when the user typed none.
+  // A save dialog over the window in front (see AskSavePath).
   std::optional<SaveChoice> askSavePath(std::u16string_view caption,
                                         const std::vector<FileType>& types) override;
-  // QSaveFile: a temporary file in the same folder, renamed over the
-  // target once everything is written.
+  // WriteFileAtomically: a temporary file in the same folder, renamed over
+  // the target once everything is written.
   std::u16string writeFileAtomically(std::u16string_view path, std::string_view bytes) override;
   // QPrinter in PDF format into a temporary folder, then stored as
   // writeFileAtomically stores.
   std::u16string exportPdf(const std::vector<std::u16string>& pages,
                            std::u16string_view path) override;
+  // A ScheduleWindow over the window in front.
+  void showSchedule(const Schedule& schedule, ScheduleView view) override;
 };
 
 }  // namespace vertora

@@ -1,5 +1,7 @@
 #include "report/report_window.h"
 
+#include <utility>
+
 #include "report/report_pages.h"
 
 namespace vertora {
@@ -27,8 +29,12 @@ void SetReportHost(ReportHost* host) {
   g_reportHost = host;
 }
 
-ReportWindow::ReportWindow(TextBuilder buildText, CsvBuilder buildCsv)
-    : Dialog(kReportTemplateId), buildText_(std::move(buildText)), buildCsv_(std::move(buildCsv)) {
+ReportWindow::ReportWindow(TextBuilder buildText, CsvBuilder buildCsv,
+                           ScheduleBuilder buildSchedule)
+    : Dialog(kReportTemplateId),
+      buildText_(std::move(buildText)),
+      buildCsv_(std::move(buildCsv)),
+      buildSchedule_(std::move(buildSchedule)) {
   // The commands read the text area back, so they act on exactly what is
   // shown. Copy takes the whole text, whatever is selected; a busy clipboard is
   // skipped without a word.
@@ -46,6 +52,14 @@ ReportWindow::ReportWindow(TextBuilder buildText, CsvBuilder buildCsv)
   bindCommand(kExportPdfCommand, [](DialogHost& host) {
     if (g_reportHost != nullptr) ExportReportPdf(host.itemText(kReportTextArea), *g_reportHost);
   });
+  for (const auto& [command, view] : {std::pair{kViewTableCommand, ScheduleView::Table},
+                                      std::pair{kViewChartCommand, ScheduleView::Chart}}) {
+    bindCommand(command, [this, view](DialogHost&) {
+      if (g_reportHost != nullptr && buildSchedule_) {
+        g_reportHost->showSchedule(buildSchedule_(), view);
+      }
+    });
+  }
 }
 
 void ReportWindow::onInitDialog(DialogHost& host) {

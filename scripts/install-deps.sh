@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev             # Qt 6 Widgets, Print Support (desktop program)
+  qt6-charts-dev qt6-svg-dev         # the schedule window's chart; its SVG export
+  libqt6opengl6-dev                  # Qt6OpenGL's CMake files, which Qt6Charts' need (Debian omits it)
   nlohmann-json3-dev                 # JSON: dialog templates, batch mode
   libcli11-dev                       # command-line parsing of vertora-calc
   libgtest-dev libgmock-dev          # unit tests

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Prints a 360-row payment plan through the real program path on a private
 # CUPS server whose default printer is a PDF printer (cups-pdf), and checks
-# what came out: six jobs, one per page, holding the plan's lines. Then,
-# with the printer gone, that Print shows one "PRINTER ERROR !!!" box and
-# prints nothing.
+# what came out: six jobs, one per page, holding the plan's lines. Then the
+# same plan's schedule window prints its table as one job: the column header
+# on every page, the first and last rows and the totals. Then, with the
+# printer gone, that Print shows one "PRINTER ERROR !!!" box and prints
+# nothing.
 #
 #   scripts/print-e2e.sh <vertora_gui_tests>
 #
@@ -31,7 +33,7 @@ fail() {
 if [ ! -x /usr/lib/cups/backend/cups-pdf ] || [ ! -f "$ppd" ]; then
   skip "no cups-pdf (printer-driver-cups-pdf)"
 fi
-for tool in lpadmin lpstat pdftotext pdftocairo; do
+for tool in lpadmin lpstat pdftotext pdftocairo pdfinfo; do
   command -v "$tool" >/dev/null || skip "no $tool"
 done
 
@@ -153,11 +155,30 @@ contains "${pdfs[5]}" "360 month:"
 contains "${pdfs[5]}" "Vertora v1.4 - business"
 echo "six jobs printed in $((SECONDS - start)) s"
 
+# The schedule window's Print: one job of table pages and a chart page.
+run_gui_test PrintsTheScheduleTableOfA360RowPlan
+wait_for_jobs
+mapfile -t pdfs < <(new_pdfs)
+[ "${#pdfs[@]}" -eq 7 ] || fail "expected the schedule as a 7th PDF, got ${#pdfs[@]}: ${pdfs[*]}"
+schedule=${pdfs[6]}
+pages=$(pdfinfo "$schedule" | awk '/^Pages:/ { print $2 }')
+[ "${pages:-0}" -ge 3 ] || fail "the schedule printed on ${pages:-no} pages"
+for page in $(seq 1 $((pages - 1))); do
+  pdftotext -f "$page" -l "$page" -layout "$schedule" - | tr -s ' \t' ' ' |
+    grep -F "Month Payment Interest Capital covered Balance" >/dev/null ||
+    fail "page $page of the schedule lacks the column header"
+done
+contains "$schedule" "Interest rate per period, %: 1.00"
+contains "$schedule" "1 1028.61 1000.00 28.61 99971.39"
+contains "$schedule" "360 1028.61 10.18 1018.43 0.00"
+contains "$schedule" "Page $pages of $pages"
+echo "the schedule printed on $pages pages"
+
 # No default printer: one error box (checked by the test), and nothing printed.
 lpadmin -x "$printer"
 run_gui_test WithoutADefaultPrinterWarnsOnceAndPrintsNothing
 sleep 1
 mapfile -t pdfs < <(new_pdfs)
-[ "${#pdfs[@]}" -eq 6 ] || fail "printed without a default printer: ${pdfs[*]}"
+[ "${#pdfs[@]}" -eq 7 ] || fail "printed without a default printer: ${pdfs[*]}"
 [ -z "$(lpstat -o 2>/dev/null)" ] || fail "jobs queued without a default printer: $(lpstat -o)"
 echo "print end to end: passed in $((SECONDS - start)) s"

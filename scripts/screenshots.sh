@@ -2,6 +2,9 @@
 # Pictures of the program for a person to look at, in screenshots/:
 #   <template id>.png  every dialog template rendered offscreen
 #   selector-screen.png  the real program on a virtual X display
+#   schedule-table.png, schedule-chart.png  the schedule window with a
+#     360-row dated schedule on the virtual display, also copied to docs/
+#     for README
 # VERTORA_BUILD_DIR chooses the build directory (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,5 +30,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1/tests/vertora_gui_tests" --gtest_filter=ScreenGrab.* --gtest_brief=1
   kill "$program"
   wait "$program" 2>/dev/null || true
+  VERTORA_SCREENSHOT_DIR="$2" QT_QPA_PLATFORM=xcb \
+    "$1/tests/vertora_gui_tests" --gtest_filter=ScheduleScreenshot.* --gtest_brief=1
 ' grab "$build" "$out"
+mkdir -p docs
+cp "$out/schedule-table.png" "$out/schedule-chart.png" docs/
 echo "Pictures in $out"

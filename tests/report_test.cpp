@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "forms/memory_host.h"
 #include "forms/utf.h"
 #include "investment/payment_plan.h"
+#include "investment/payment_plan_schedule.h"
 #include "report/memory_report_host.h"
 #include "report/report_files.h"
 #include "report/report_pages.h"
@@ -152,7 +151,8 @@ TEST(ReportWindowWithoutHostTest, NoCommandDoesAnything) {
   ReportWindow window([] { return std::u16string(u"text"); });
   MemoryHost host;
   window.onInitDialog(host);
-  for (int command : {kCopyCommand, kPrintCommand, kSaveAsCommand, kExportPdfCommand}) {
+  for (int command : {kCopyCommand, kPrintCommand, kSaveAsCommand, kExportPdfCommand,
+                      kViewTableCommand, kViewChartCommand}) {
     host.press(window, command);
   }
   EXPECT_TRUE(host.messages().empty());
@@ -166,8 +166,9 @@ TEST(ReportTemplateTest, OffersTheCommandsTheWindowHandlesAndATextArea) {
   for (const auto& popup : layout.menu) {
     for (const auto& item : popup.items) commands.push_back(item.command);
   }
-  EXPECT_EQ(commands, (std::vector<int>{kSaveAsCommand, kExportPdfCommand, kPrintCommand,
-                                        kCopyCommand, 57664}));
+  EXPECT_EQ(commands,
+            (std::vector<int>{kSaveAsCommand, kExportPdfCommand, kPrintCommand, kCopyCommand,
+                              kViewTableCommand, kViewChartCommand, 57664}));
   ASSERT_NE(layout.control(kReportTextArea), nullptr);
   EXPECT_EQ(layout.control(kReportTextArea)->kind, ControlKind::TextArea);
 }
@@ -239,45 +240,13 @@ TEST_F(ReportFilesTest, TheExtensionOrElseTheSelectedTypeDecidesWhatIsWritten) {
   }
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::istringstream stream(text);
-  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
-  return parts;
-}
-
-double Number(const std::string& text) {
-  double value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
-  return value;
-}
-
-TEST_F(ReportFilesTest, CsvReadsBackToThePlansFiguresExactly) {
+TEST_F(ReportFilesTest, CsvHasThePlansFiguresAsShownInCents) {
   saveAs(kSaveAsCommand, u"/d/plan.csv");
-  const std::vector<std::string> lines = Split(file(u"/d/plan.csv"), '\n');
-  ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[0], "Month,Payment,Interest,Capital covered,Balance");
-
-  const std::vector<PlanRow> rows = PaymentPlanRows(kPlan);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(lines[i + 1]);
-    const std::vector<std::string> cells = Split(lines[i + 1], ',');
-    ASSERT_EQ(cells.size(), 5u);
-    EXPECT_EQ(cells[0], std::to_string(i + 1));
-    EXPECT_EQ(Number(cells[1]), rows[i].payment);
-    EXPECT_EQ(Number(cells[2]), rows[i].interest);
-    EXPECT_EQ(Number(cells[3]), rows[i].capitalCovered);
-    EXPECT_EQ(Number(cells[4]), rows[i].balance);
-  }
-  // The figures the text shows rounded, here at full precision.
-  const std::vector<std::string> first = Split(lines[1], ',');
-  EXPECT_NEAR(Number(first[1]), 8884.878867, 1e-6);
-  EXPECT_EQ(first[2], "1000");
-  EXPECT_NEAR(Number(first[3]), 7884.878867, 1e-6);
-  EXPECT_NEAR(Number(first[4]), 92115.121133, 1e-6);
-  EXPECT_GT(first[1].size(), 10u) << "more digits than the text's two decimals";
-  EXPECT_EQ(Split(lines[12], ',')[4], "0");
+  const std::string csv = file(u"/d/plan.csv");
+  EXPECT_TRUE(csv.starts_with("month,payment,interest,capital_covered,balance\r\n")) << csv;
+  EXPECT_NE(csv.find("\r\n1,8884.88,1000.00,7884.88,92115.12\r\n"), std::string::npos) << csv;
+  EXPECT_TRUE(csv.ends_with("\r\n12,8884.88,87.97,8796.91,0.00\r\n")) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 13);
 }
 
 TEST_F(ReportFilesTest, ExportPdfWritesThePagesPrintWouldPrint) {
@@ -323,6 +292,29 @@ TEST_F(ReportWindowTest, AReportWithoutCsvOffersOnlyText) {
   ASSERT_EQ(platform_.saveDialogs().size(), 1u);
   EXPECT_EQ(platform_.saveDialogs()[0].types, (std::vector<FileType>{kTextAndCsv[0]}));
   EXPECT_EQ(platform_.files(), (std::map<std::u16string, std::string>{{u"/d/plan.csv", "a\nb"}}));
+}
+
+TEST_F(ReportFilesTest, ViewTableAndChartShowThePlansScheduleAsItIsNow) {
+  StoredMortgagePlanInput() = kPlan;
+  ReportWindow& report = PaymentPlanReport();
+  report.onInitDialog(host_);
+  host_.press(report, kViewChartCommand);
+  StoredMortgagePlanInput() = {5000, 2, 3};
+  host_.press(report, kViewTableCommand);
+
+  ASSERT_EQ(platform_.schedules().size(), 2u);
+  const auto& [chartSchedule, chartView] = platform_.schedules()[0];
+  EXPECT_EQ(chartView, ScheduleView::Chart);
+  EXPECT_EQ(ScheduleCsv(chartSchedule), ScheduleCsv(PaymentPlanSchedule(kPlan)));
+  const auto& [tableSchedule, tableView] = platform_.schedules()[1];
+  EXPECT_EQ(tableView, ScheduleView::Table);
+  EXPECT_EQ(tableSchedule.rows.size(), 3u);
+  EXPECT_EQ(host_.itemText(kReportTextArea), BuildPaymentPlanText(kPlan)) << "the text stays";
+}
+
+TEST_F(ReportWindowTest, AReportWithoutAScheduleOpensNoScheduleWindow) {
+  openAndPress(u"text", {kViewTableCommand, kViewChartCommand});
+  EXPECT_TRUE(platform_.schedules().empty());
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 
 #include "app/selector.h"
 
@@ -121,6 +124,36 @@ void ModalDriver::expectMessage(const QString& caption, const QString& text) {
         EXPECT_NE(box->parentWidget(), nullptr) << "owned by the window that shows it";
         box->button(QMessageBox::Ok)->click();
       });
+}
+
+void ExpectSaveDialog(ModalDriver& driver, const QString& caption, const QString& filter,
+                      const QString& fileName, QString* offered) {
+  driver.expect(
+      QStringLiteral("file dialog \"%1\"").arg(caption),
+      [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+      [=](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        EXPECT_EQ(dialog->windowTitle(), caption);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->selectNameFilter(filter);
+        // Typed, as selectFile() leaves a focused name field alone.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        if (offered != nullptr) *offered = name->text();
+        name->setText(fileName);
+        static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+      });
+}
+
+QStringList PdfPageTexts(const QString& pdf) {
+  QProcess process;
+  process.start("pdftotext", {"-layout", pdf, "-"});
+  if (!process.waitForFinished(30'000) || process.exitCode() != 0) return {};
+  QStringList pages = QString::fromUtf8(process.readAllStandardOutput())
+                          .normalized(QString::NormalizationForm_KC)
+                          .split(u'\f');
+  if (pages.size() > 1 && pages.back().trimmed().isEmpty()) pages.removeLast();
+  return pages;
 }
 
 void ModalDriver::poll() {

@@ -80,4 +80,14 @@ class ModalDriver {
 
 QString Describe(const QWidget* window);
 
+// Expects a save dialog titled `caption` and answers it with `filter`
+// selected and `fileName` typed; `offered`, when set, receives the name the
+// dialog offered first.
+void ExpectSaveDialog(ModalDriver& driver, const QString& caption, const QString& filter,
+                      const QString& fileName, QString* offered = nullptr);
+
+// The text pdftotext reads out of a PDF, page by page; ligatures such as
+// "ﬁ" are spelled out. Empty when pdftotext fails.
+QStringList PdfPageTexts(const QString& pdf);
+
 }  // namespace vertora::gui_test

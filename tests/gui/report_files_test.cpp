@@ -7,9 +7,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -41,22 +38,8 @@ class ReportFilesTest : public testing::Test {
   }
   ~ReportFilesTest() override { SetReportHost(nullptr); }
 
-  // The file dialog answers with `fileName` typed and `filter` selected.
   void expectSaveDialog(const QString& caption, const QString& filter, const QString& fileName) {
-    driver.expect(
-        QStringLiteral("file dialog \"%1\"").arg(caption),
-        [](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
-        [=](QWidget* w) {
-          auto* dialog = qobject_cast<QFileDialog*>(w);
-          EXPECT_EQ(dialog->windowTitle(), caption);
-          EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-          dialog->selectNameFilter(filter);
-          // Typed, as selectFile() leaves a focused name field alone.
-          auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-          ASSERT_NE(name, nullptr);
-          name->setText(fileName);
-          static_cast<QDialog*>(dialog)->accept();  // as the Save button does
-        });
+    ExpectSaveDialog(driver, caption, filter, fileName);
   }
   void expectErrorBox(const QString& text) {
     driver.expect(
@@ -118,19 +101,6 @@ TEST_F(ReportFilesTest, ReplacingAFileLeavesEitherTheOldOrTheWholeNewOne) {
   EXPECT_EQ(filesInFolder(), (QStringList{"plan.txt", "taken"}));
 }
 
-// The text pdftotext reads out of the PDF, page by page; ligatures such as
-// "ﬁ" are spelled out. Empty when pdftotext fails.
-QStringList PdfPages(const QString& pdf) {
-  QProcess process;
-  process.start("pdftotext", {"-layout", pdf, "-"});
-  if (!process.waitForFinished(30'000) || process.exitCode() != 0) return {};
-  QStringList pages = QString::fromUtf8(process.readAllStandardOutput())
-                          .normalized(QString::NormalizationForm_KC)
-                          .split(u'\f');
-  if (pages.size() > 1 && pages.back().trimmed().isEmpty()) pages.removeLast();
-  return pages;
-}
-
 TEST_F(ReportFilesTest, ExportPdfWritesThePagesPrintWouldPrint) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "no pdftotext";
   ASSERT_TRUE(folder.isValid());
@@ -138,7 +108,7 @@ TEST_F(ReportFilesTest, ExportPdfWritesThePagesPrintWouldPrint) {
   host.runCommand(kExportPdfCommand);
 
   ASSERT_EQ(filesInFolder(), QStringList{"plan.pdf"});
-  const QStringList pages = PdfPages(folder.filePath("plan.pdf"));
+  const QStringList pages = PdfPageTexts(folder.filePath("plan.pdf"));
   ASSERT_EQ(pages.size(), 1);
   const QString text = pages.front().simplified();
   EXPECT_TRUE(text.contains("MORTGAGE CALCULATOR")) << text.toStdString();
@@ -155,7 +125,7 @@ TEST_F(ReportFilesTest, ALongReportExportsOnePdfPagePerPrintedPage) {
   expectSaveDialog("Export PDF", "PDF files (*.pdf)", folder.filePath("plan.pdf"));
   host.runCommand(kExportPdfCommand);
 
-  const QStringList pages = PdfPages(folder.filePath("plan.pdf"));
+  const QStringList pages = PdfPageTexts(folder.filePath("plan.pdf"));
   ASSERT_EQ(pages.size(), 6);
   EXPECT_TRUE(pages[0].contains("60 month:")) << "the last row of the first page";
   EXPECT_TRUE(pages[1].contains("61 month:"));

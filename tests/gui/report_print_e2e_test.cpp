@@ -1,5 +1,6 @@
 // The print path end to end: the plan form, the report window's Print menu
-// item and QtReportHost on a real CUPS server. scripts/print-e2e.sh sets
+// item and QtReportHost on a real CUPS server; and the same plan's schedule
+// window, opened from the report's View menu, printing its table. scripts/print-e2e.sh sets
 // up the server, runs one test at a time and checks what came out of the
 // printer; without VERTORA_PRINT_E2E=1 these tests are skipped.
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QTableView>
 
 #include "app/catalogue.h"
 #include "platform/qt_report_host.h"
+#include "platform/schedule_window.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 
@@ -44,13 +47,14 @@ class PrintEndToEndTest : public testing::Test {
     ClickButton(host.widget(), kOkButton);
   }
 
-  // Chooses File > Print... as the user does.
-  static void choosePrint(QWidget* report) {
-    for (QAction* action : report->findChildren<QAction*>()) {
-      if (action->text().startsWith("&Print...")) return action->trigger();
+  // Chooses the menu item whose text starts so, as the user does.
+  static void choose(QWidget* window, const QString& item) {
+    for (QAction* action : window->findChildren<QAction*>()) {
+      if (action->text().startsWith(item)) return action->trigger();
     }
-    ADD_FAILURE() << "no Print item in the menu";
+    ADD_FAILURE() << "no " << item.toStdString() << " item in the menu";
   }
+  static void choosePrint(QWidget* window) { choose(window, "&Print..."); }
 
   QtReportHost platform;
   ModalDriver driver;
@@ -63,6 +67,21 @@ TEST_F(PrintEndToEndTest, PrintsA360RowPlanOnTheDefaultPrinter) {
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->blockCount(), 366) << "the plan's lines";
     choosePrint(report);
+  });
+  EXPECT_TRUE(driver.seen().isEmpty()) << driver.seen().join("; ").toStdString();
+}
+
+TEST_F(PrintEndToEndTest, PrintsTheScheduleTableOfA360RowPlan) {
+  ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull()) << "no default printer on the server";
+  openPlanReport([this](QWidget* report) {
+    driver.expect(
+        "schedule window", [](QWidget* w) { return qobject_cast<ScheduleWindow*>(w) != nullptr; },
+        [](QWidget* w) {
+          EXPECT_EQ(qobject_cast<ScheduleWindow*>(w)->rowsView()->model()->rowCount(), 360);
+          choosePrint(w);
+          w->close();
+        });
+    choose(report, "&Table");
   });
   EXPECT_TRUE(driver.seen().isEmpty()) << driver.seen().join("; ").toStdString();
 }
