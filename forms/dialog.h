@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "forms/dialog_host.h"
 #include "forms/dialog_template.h"
+#include "forms/schedule.h"
 
 namespace vertora {
 
@@ -29,6 +31,9 @@ class Dialog {
   // host then passes the command on, as About travels to the application).
   bool onCommand(int commandId, DialogHost& host);
   bool handlesCommand(int commandId) const { return commands_.contains(commandId); }
+  // The schedule a window of figures can show as a table (a payment plan's
+  // report); nothing for other windows. Hosts without windows report it.
+  virtual std::optional<Schedule> schedule() const { return std::nullopt; }
 
  protected:
   void bindCommand(int commandId, Handler handler) { commands_[commandId] = std::move(handler); }

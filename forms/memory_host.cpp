@@ -45,6 +45,10 @@ void MemoryHost::runModal(Dialog& child) {
   child.onInitDialog(childHost);
   if (childScript_) childScript_(child, childHost);
   children_.push_back({child.templateId(), childHost.texts_});
+  // A window of figures counts as shown as a table too, so that runs without
+  // windows report a plan's rows the same way as a form's schedule.
+  if (auto table = child.schedule()) schedules_.push_back(std::move(*table));
+  for (auto& shown : childHost.schedules_) schedules_.push_back(std::move(shown));
   // Whatever the child's own children held is reported too, in run order.
   for (auto& grandchild : childHost.children_) children_.push_back(std::move(grandchild));
 }

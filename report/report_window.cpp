@@ -66,4 +66,9 @@ void ReportWindow::onInitDialog(DialogHost& host) {
   host.setItemText(kReportTextArea, buildText_());
 }
 
+std::optional<Schedule> ReportWindow::schedule() const {
+  if (!buildSchedule_) return std::nullopt;
+  return buildSchedule_();
+}
+
 }  // namespace vertora

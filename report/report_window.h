@@ -44,6 +44,7 @@ class ReportWindow : public Dialog {
                         ScheduleBuilder buildSchedule = nullptr);
 
   void onInitDialog(DialogHost& host) override;
+  std::optional<Schedule> schedule() const override;
 
  private:
   TextBuilder buildText_;
