@@ -21,14 +21,46 @@ constexpr int kMaxPolishSteps = 100;
 // A Newton step this small (absolute, in s) ends a polish even next to s = 0.
 constexpr double kTinyStep = 1e-17;
 // A range narrower than this (relative to s) where the value is lost in rounding at both ends
-// is taken as one root, not split further.
-constexpr double kClusterWidth = 1e-6;
+// and in the middle is taken as one root, not split further.
+constexpr double kQuietWidth = 1e-3;
+
+// Counts the sign changes of a sequence where some signs are unsure (the value is within
+// rounding of zero): each unsure run takes the signs that give the most changes.
+class SignChangeCounter {
+ public:
+  void Add(double value, double tolerance) {
+    if (std::abs(value) <= tolerance) {
+      ++unsure_;
+      return;
+    }
+    const int sign = value > 0 ? 1 : -1;
+    if (last_ == 0) {
+      changes_ += unsure_;
+    } else {
+      // Between equal signs the changes are even, between different signs odd.
+      const int most = unsure_ + 1;
+      changes_ += (sign != last_) == (most % 2 == 1) ? most : most - 1;
+    }
+    last_ = sign;
+    unsure_ = 0;
+  }
+  int Changes() const { return changes_ + (last_ == 0 ? std::max(unsure_ - 1, 0) : unsure_); }
+
+ private:
+  int changes_ = 0;
+  int last_ = 0;
+  int unsure_ = 0;
+};
 
 // The present value on one side of r = 0, written as Σ c_k·e^(−μ_k·u) over u ≥ 0 with μ_0 = 0
 // (see SearchBothSides). A sample holds, for j = 0…3, the sum of the positive terms and the sum
 // of the negative terms, each weighted by μ^j. Every such sum is positive, falls as u grows and
 // curves upwards, because its derivative is minus the sum of the next order. The value is
 // Level(0); Level(1) is minus its slope and Level(2) its curvature.
+//
+// A sample also bounds the roots beyond u. Shifted to u, the sum is v·∫A(μ)·e^(−μv)dμ in
+// v = (distance beyond u), A being the running sum of the terms c_k·e^(−μ_k·u) in order of μ;
+// the kernel e^(−μv) never has more zeros than A has sign changes (Laguerre's rule).
 constexpr int kOrders = 4;
 using Sums = std::array<double, kOrders>;
 
@@ -36,12 +68,13 @@ struct Sample {
   double u = 0;
   Sums plus{};
   Sums minus{};
+  int rootsBeyond = 0;  // at most this many roots lie above u (-1: not counted)
   double Level(int j) const { return plus[j] - minus[j]; }
 };
 
 class ExponentialSum {
  public:
-  // c_k·e^(−k·u): periodic flows, summed with Horner's rule in x = e^(−u).
+  // c_k·e^(−k·u): periodic flows.
   explicit ExponentialSum(std::vector<double> coefficients)
       : coefficients_(std::move(coefficients)) {}
   // c_k·e^(−μ_k·u), the exponents ascending from 0: dated flows.
@@ -50,78 +83,68 @@ class ExponentialSum {
 
   std::size_t Size() const { return coefficients_.size(); }
 
-  Sample At(double u) const {
-    Sample s;
-    s.u = u;
-    if (exponents_.empty()) {
-      const double x = std::exp(-u);
-      for (std::size_t k = coefficients_.size(); k-- > 0;) {
-        const double c = coefficients_[k];
-        const double positive = c > 0 ? c : 0.0;
-        const double negative = c < 0 ? -c : 0.0;
-        double weight = 1.0;
-        for (int j = 0; j < kOrders; ++j) {
-          s.plus[j] = s.plus[j] * x + positive * weight;
-          s.minus[j] = s.minus[j] * x + negative * weight;
-          weight *= static_cast<double>(k);
-        }
-      }
-    } else {
-      for (std::size_t k = 0; k < coefficients_.size(); ++k) {
-        const double c = coefficients_[k];
-        Sums& sums = c > 0 ? s.plus : s.minus;
-        double term = std::abs(c) * std::exp(-exponents_[k] * u);
-        for (int j = 0; j < kOrders; ++j) {
-          sums[j] += term;
-          term *= exponents_[k];
-        }
-      }
-    }
-    return s;
-  }
+  // Everything a range end needs: all orders and the bound on the roots beyond.
+  Sample At(double u) const { return Sum<kOrders, true>(u); }
+  // What a polishing step needs: the value, its slope and its curvature.
+  Sample Near(double u) const { return Sum<3, false>(u); }
 
   // A bound on the rounding error of Level(j): every sum adds positive terms only.
   double Noise(const Sample& s, int j) const {
-    return 4.0 * static_cast<double>(Size() + 2) * kEpsilon * (s.plus[j] + s.minus[j]);
+    return RoundingBound(Size(), s.plus[j] + s.minus[j]);
   }
 
   // The term that outweighs all others for large u.
   double Leading() const { return std::abs(coefficients_.front()); }
 
-  // At most this many roots lie at u > 0: the sum is u·∫A(μ)·e^(−μu)dμ with A the running sum of
-  // the coefficients, and the kernel e^(−μu) never has more zeros than A has sign changes
-  // (Laguerre's rule). A running sum too close to zero for its sign to be trusted counts as
-  // either sign, whichever gives more changes.
-  int MaxRootsAboveZero() const {
-    double sum = 0, compensation = 0, magnitude = 0;
-    int changes = 0, lastSign = 0, unsure = 0;
-    const double n = static_cast<double>(Size());
-    for (double c : coefficients_) {
-      // Neumaier's compensated sum: its sign is right unless it is within n·ε² of the magnitude.
-      const double next = sum + c;
-      compensation += std::abs(sum) >= std::abs(c) ? (sum - next) + c : (c - next) + sum;
-      sum = next;
-      magnitude += std::abs(c);
-      const double total = sum + compensation;
-      if (std::abs(total) <= 8 * n * kEpsilon * kEpsilon * magnitude) {
-        ++unsure;
-        continue;
-      }
-      const int sign = total > 0 ? 1 : -1;
-      if (lastSign == 0) {
-        changes += unsure;
-      } else {
-        // Between equal signs the changes are even, between different signs odd.
-        const int most = unsure + 1;
-        changes += (sign != lastSign) == (most % 2 == 1) ? most : most - 1;
-      }
-      lastSign = sign;
-      unsure = 0;
-    }
-    return changes + (lastSign == 0 ? std::max(unsure - 1, 0) : unsure);
+ private:
+  // Of a sum of `terms` terms whose magnitudes add up to `size` (powers of x included).
+  static double RoundingBound(std::size_t terms, double size) {
+    return 8.0 * static_cast<double>(terms + 2) * kEpsilon * size;
   }
 
- private:
+  template <int Orders, bool CountRoots>
+  Sample Sum(double u) const {
+    if (exponents_.empty()) {
+      const double x = std::exp(-u);
+      double power = 1.0;
+      return Accumulate<Orders, CountRoots>(u, [&](std::size_t k) {
+        const double term = coefficients_[k] * power;
+        power *= x;
+        return std::pair(term, static_cast<double>(k));
+      });
+    }
+    return Accumulate<Orders, CountRoots>(u, [&](std::size_t k) {
+      return std::pair(coefficients_[k] * std::exp(-exponents_[k] * u), exponents_[k]);
+    });
+  }
+
+  // Adds the terms in order of their exponents, `termAt(k)` giving term k and its exponent.
+  template <int Orders, bool CountRoots, typename TermAt>
+  Sample Accumulate(double u, TermAt termAt) const {
+    std::array<double, Orders> plus{}, minus{};
+    SignChangeCounter runningSum;
+    for (std::size_t k = 0; k < coefficients_.size(); ++k) {
+      const auto [term, exponent] = termAt(k);
+      const double positive = term > 0 ? term : 0.0;
+      const double negative = term < 0 ? -term : 0.0;
+      double weight = 1.0;
+      for (int j = 0; j < Orders; ++j) {
+        plus[j] += positive * weight;
+        minus[j] += negative * weight;
+        weight *= exponent;
+      }
+      if (CountRoots && term != 0) {
+        runningSum.Add(plus[0] - minus[0], RoundingBound(k, plus[0] + minus[0]));
+      }
+    }
+    Sample s;
+    s.u = u;
+    std::copy(plus.begin(), plus.end(), s.plus.begin());
+    std::copy(minus.begin(), minus.end(), s.minus.begin());
+    s.rootsBeyond = CountRoots ? runningSum.Changes() : -1;
+    return s;
+  }
+
   std::vector<double> exponents_;  // empty: μ_k = k
   std::vector<double> coefficients_;
 };
@@ -155,16 +178,17 @@ struct Found {
   double residual;  // |value| relative to the size of its terms
 };
 
-// The roots at u in (0, end] on one side of r = 0.
+// The roots at u in (0, end] on one side of r = 0, searched from the far end towards u = 0, so
+// that the roots beyond a range are all known when it is settled.
 class SideSearch {
  public:
   SideSearch(const ExponentialSum& sum, double& work, int maxRoots)
       : sum_(sum), work_(work), maxRoots_(maxRoots) {}
 
   std::vector<Found> Run(const Sample& start, double end) {
-    if (maxRoots_ <= 0) return {};
+    if (maxRoots_ <= 0 || start.rootsBeyond == 0) return {};
     pending_.emplace_back(start, EndOfRoots(end));
-    while (!pending_.empty() && counted_ < maxRoots_ && !Exhausted()) {
+    while (!pending_.empty() && certain_ < maxRoots_ && !Exhausted()) {
       const auto [a, b] = pending_.back();
       pending_.pop_back();
       Settle(a, b);
@@ -172,8 +196,8 @@ class SideSearch {
     return found_;
   }
 
-  // Distinct roots found at u > 0, for the sign-change count.
-  int Counted() const { return counted_; }
+  // Roots found at u > 0 where the value certainly crosses zero.
+  int Certain() const { return certain_; }
 
  private:
   bool Exhausted() const { return work_ > kWorkLimit; }
@@ -181,6 +205,10 @@ class SideSearch {
   Sample At(double u) {
     work_ += static_cast<double>(sum_.Size());
     return sum_.At(u);
+  }
+  Sample Near(double u) {
+    work_ += static_cast<double>(sum_.Size());
+    return sum_.Near(u);
   }
 
   bool Quiet(const Sample& s) const { return std::abs(s.Level(0)) <= sum_.Noise(s, 0); }
@@ -193,30 +221,40 @@ class SideSearch {
            LowerBoundOfDifference(a.minus, b.minus, a.plus, b.plus, j, width) > margin;
   }
 
-  // Where the leading term outweighs all others together no root can lie, nor further out.
+  // The first of u = 1, 2, 4, … beyond which no root can lie.
   Sample EndOfRoots(double end) {
     for (double u = 1;; u *= 2) {
       const Sample s = At(std::min(u, end));
-      const double others = s.plus[0] + s.minus[0] - sum_.Leading();
-      if (sum_.Leading() - others > sum_.Noise(s, 0) || u >= end) return s;
+      if (s.rootsBeyond == 0 || u >= end) return s;
     }
   }
 
-  // Proves [a, b) free of roots, or holding at most one (the value monotone) or at most two (its
-  // slope monotone); bisects what it cannot prove.
+  // Settles [a, b), every root above b being known: by counting (no more roots are possible, or
+  // one, which a sign change shows), or by proving the value keeps its sign, is monotone (one
+  // root at most) or turns once (two at most); bisects what it cannot settle.
   void Settle(const Sample& a, const Sample& b) {
+    const int possible = a.rootsBeyond - certain_;  // in (a, b)
+    if (possible <= 0) {
+      if (a.Level(0) == 0) Add(a, a.u, a.u, true);
+      return;
+    }
+    if (possible == 1 && a.Level(0) != 0) return RootIfSignChange(a, b);
     if (KeepsSign(a, b, 0)) return;
     if (KeepsSign(a, b, 1)) return RootIfSignChange(a, b);
     if (KeepsSign(a, b, 2)) return SettleOneTurn(a, b);
     const double width = b.u - a.u;
-    if (Quiet(a) && Quiet(b) && width <= kClusterWidth * std::max(1.0, b.u)) {
-      return Add(std::abs(a.Level(0)) <= std::abs(b.Level(0)) ? a : b, a.u, b.u);
-    }
     const double middle = a.u + width / 2;
     if (middle <= a.u || middle >= b.u) return RootIfSignChange(a, b);
     const Sample m = At(middle);
-    pending_.emplace_back(m, b);
-    pending_.emplace_back(a, m);  // the left half first
+    // Lost in rounding at both ends and in the middle: one root of some multiplicity, or a
+    // near miss; either way, no sign of the value can be trusted here.
+    if (Quiet(a) && Quiet(m) && Quiet(b) && width <= kQuietWidth * std::max(1.0, b.u)) {
+      const Sample& quietest = std::abs(a.Level(0)) <= std::abs(m.Level(0)) ? a : m;
+      return Add(std::abs(quietest.Level(0)) <= std::abs(b.Level(0)) ? quietest : b, a.u, b.u,
+                 false);
+    }
+    pending_.emplace_back(a, m);
+    pending_.emplace_back(m, b);  // the far half first
   }
 
   // The slope is monotone on [a, b]: the value turns at most once.
@@ -226,64 +264,76 @@ class SideSearch {
       return RootIfSignChange(a, b);
     }
     const Sample turn = Polish(1, a, b);
-    const std::size_t before = found_.size();
-    RootIfSignChange(a, turn);
+    if (Quiet(turn)) {
+      // The value turns within rounding of zero: one root there, where it touches zero (a
+      // double root) or crosses it so close to the turn that rounding cannot tell.
+      const bool crosses = !Quiet(a) && !Quiet(b) && (a.Level(0) < 0) != (b.Level(0) < 0);
+      return Add(turn, turn.u, turn.u, crosses);
+    }
     RootIfSignChange(turn, b);
-    // No crossing on either side, yet the value at the turn is zero within rounding: it touches.
-    if (found_.size() == before && Quiet(turn)) Add(turn, turn.u, turn.u);
+    RootIfSignChange(a, turn);
   }
 
-  // The value is monotone on [a, b): a root at a, or one crossing inside, or none. A zero at b
-  // belongs to the range that starts there.
+  // The value is monotone on [a, b), or [a, b) holds one root at most: a root at a, or one
+  // crossing inside, or none. A zero at b belongs to the range that starts there.
   void RootIfSignChange(const Sample& a, const Sample& b) {
     const double valueA = a.Level(0), valueB = b.Level(0);
-    if (valueA == 0) return Add(a, a.u, a.u);
+    if (valueA == 0) return Add(a, a.u, a.u, false);
     if (valueB == 0 || (valueA < 0) == (valueB < 0)) return;
     const Sample root = Polish(0, a, b);
-    Add(root, root.u, root.u);
+    // A crossing between values lost in rounding may be rounding's doing.
+    Add(root, root.u, root.u, !Quiet(a) && !Quiet(b));
   }
 
   // The zero of Level(j) between lo and hi, where it has opposite signs: Newton steps on
-  // ln(plus_j / minus_j), which is nearly straight, kept inside the shrinking bracket; a step
-  // that leaves it or does not halve the one before is replaced by bisection.
+  // ln(plus_j / minus_j), which is nearly straight, taken from whichever end of the shrinking
+  // bracket lands inside it; a step that does not halve the one before gives way to bisection.
   Sample Polish(int j, Sample lo, Sample hi) {
     const bool loNegative = lo.Level(j) < 0;
+    const auto newtonFrom = [j](const Sample& s) {
+      const double phi = std::log(s.plus[j]) - std::log(s.minus[j]);
+      const double slope = s.minus[j + 1] / s.minus[j] - s.plus[j + 1] / s.plus[j];
+      return s.u - phi / slope;
+    };
     Sample best = std::abs(lo.Level(j)) <= std::abs(hi.Level(j)) ? lo : hi;
     double lastStep = hi.u - lo.u;
     double stepBefore = lastStep;
     for (int step = 0; step < kMaxPolishSteps && !Exhausted(); ++step) {
-      const double phi = std::log(best.plus[j]) - std::log(best.minus[j]);
-      const double slope = best.minus[j + 1] / best.minus[j] - best.plus[j + 1] / best.plus[j];
-      const double newton = best.u - phi / slope;
+      const auto inside = [&](double u) { return std::isfinite(u) && u > lo.u && u < hi.u; };
       double next = lo.u + (hi.u - lo.u) / 2;
-      if (std::isfinite(newton) && newton > lo.u && newton < hi.u &&
-          std::abs(newton - best.u) < std::abs(stepBefore) / 2) {
-        next = newton;
+      double from = best.u;
+      for (const Sample* origin : {&best, &lo, &hi}) {
+        const double newton = newtonFrom(*origin);
+        if (inside(newton) && std::abs(newton - origin->u) < std::abs(stepBefore) / 2) {
+          next = newton;
+          from = origin->u;
+          break;
+        }
       }
       if (next <= lo.u || next >= hi.u) break;  // the bracket cannot shrink any further
       stepBefore = lastStep;
-      lastStep = next - best.u;
-      best = At(next);
+      lastStep = next - from;
+      best = Near(next);
       const double value = best.Level(j);
       if (value == 0) break;
       ((value < 0) == loNegative ? lo : hi) = best;
-      if (std::abs(lastStep) <= 2 * kEpsilon * next + kTinyStep) break;
+      if (std::abs(lastStep) <= 64 * kEpsilon * next + kTinyStep) break;
     }
     return best;
   }
 
-  void Add(const Sample& s, double lo, double hi) {
-    // Pieces of one range where the value is lost in rounding follow each other: one root.
-    const bool sameRange = !found_.empty() && found_.back().hi >= lo;
+  // `certain`: the value crosses zero beyond rounding. Other roots count for nothing in the
+  // bounds, lest a root of rounding's making hide a real one.
+  void Add(const Sample& s, double lo, double hi, bool certain) {
     const double size = s.plus[0] + s.minus[0];
     found_.push_back({s.u, lo, hi, size > 0 ? std::abs(s.Level(0)) / size : 0.0});
-    if (!sameRange && lo > 0) ++counted_;
+    if (certain) ++certain_;
   }
 
   const ExponentialSum& sum_;
   double& work_;
   const int maxRoots_;
-  int counted_ = 0;
+  int certain_ = 0;
   std::vector<Found> found_;
   std::vector<std::pair<Sample, Sample>> pending_;
 };
@@ -319,27 +369,33 @@ RateRoots SearchBothSides(const ExponentialSum& growth, const ExponentialSum& di
   if (signChanges == 0) return result;
   double work = 0;
   const Sample zero = growth.At(0);
-  Sample discountZero = discount.At(0);
-  // The two sides meet at r = 0: one value there, whatever order the sums added up in.
-  discountZero.plus[0] = zero.plus[0];
-  discountZero.minus[0] = zero.minus[0];
   const bool rootAtZero = zero.Level(0) == 0;
-
   int allowed = signChanges - (rootAtZero ? 1 : 0);
-  SideSearch up(growth, work, std::min(allowed, growth.MaxRootsAboveZero()));
+  SideSearch up(growth, work, allowed);
   const std::vector<Found> above = up.Run(zero, kMaxGrowth);
-  allowed -= up.Counted();
-  SideSearch down(discount, work, std::min(allowed, discount.MaxRootsAboveZero()));
-  const std::vector<Found> below = down.Run(discountZero, kMaxDiscount);
+  allowed -= up.Certain();
+  std::vector<Found> below;
+  if (allowed > 0) {
+    Sample discountZero = discount.At(0);
+    // The two sides meet at r = 0: one value there, whatever order the sums added up in.
+    discountZero.plus[0] = zero.plus[0];
+    discountZero.minus[0] = zero.minus[0];
+    SideSearch down(discount, work, allowed);
+    below = down.Run(discountZero, kMaxDiscount);
+  }
 
   std::vector<Found> roots;  // in s
   for (const Found& f : above) roots.push_back(f);
   for (const Found& f : below) roots.push_back({-f.u, -f.hi, -f.lo, f.residual});
-  if (rootAtZero) roots.push_back({0, 0, 0, 0});
+  // Flows that add up to exactly zero (whole amounts, typically) have their root exactly at
+  // r = 0: it outranks any estimate around it.
+  constexpr double kExact = -1;
+  if (rootAtZero) roots.push_back({0, 0, 0, kExact});
   std::sort(roots.begin(), roots.end(), [](const Found& x, const Found& y) { return x.lo < y.lo; });
 
-  // Roots whose ranges touch, or that lie within a few units of rounding, are one root: the one
-  // with the smallest value stands for them.
+  // Roots whose ranges touch, or that lie within a few units of rounding, are one root. A range
+  // lost in rounding stands for a multiple root, whose value is symmetric about it to first
+  // order: its middle is the estimate.
   std::vector<Found> distinct;
   for (const Found& f : roots) {
     if (!distinct.empty() &&
@@ -354,8 +410,11 @@ RateRoots SearchBothSides(const ExponentialSum& growth, const ExponentialSum& di
       distinct.push_back(f);
     }
   }
+  for (Found& f : distinct) {
+    if (f.residual != kExact && f.lo < f.hi) f.u = f.lo + (f.hi - f.lo) / 2;
+  }
   for (const Found& f : distinct) {
-    const double percent = 100 * std::expm1(f.u);
+    const double percent = 100 * std::expm1(f.u) + 0.0;  // + 0.0: never "-0"
     if (!std::isfinite(percent) || percent <= -100) continue;
     if (!result.ratesPercent.empty() && result.ratesPercent.back() >= percent) continue;
     result.ratesPercent.push_back(percent);
