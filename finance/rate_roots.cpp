@@ -61,7 +61,7 @@ class SignChangeCounter {
 // A sample also bounds the roots beyond u. Shifted to u, the sum is v·∫A(μ)·e^(−μv)dμ in
 // v = (distance beyond u), A being the running sum of the terms c_k·e^(−μ_k·u) in order of μ;
 // the kernel e^(−μv) never has more zeros than A has sign changes (Laguerre's rule).
-constexpr int kOrders = 4;
+constexpr int kOrders = 5;
 using Sums = std::array<double, kOrders>;
 
 struct Sample {
@@ -221,6 +221,24 @@ class SideSearch {
            LowerBoundOfDifference(a.minus, b.minus, a.plus, b.plus, j, width) > margin;
   }
 
+  // Level(j) keeps one sign within `half` of m.u (a ≤ m.u − half): by Taylor's formula about m,
+  // its size there is at least |Level(j)| less the terms of the higher orders, the last order
+  // standing in for the remainder with its largest possible size, the sum of the magnitudes of
+  // its terms at a. Where the terms nearly cancel, this is the stronger proof, for the values at
+  // m are then far smaller than the sums.
+  bool KeepsSignAround(const Sample& a, const Sample& m, double half, int j) const {
+    double least = std::abs(m.Level(j)) - sum_.Noise(m, j);
+    double power = 1;  // half^i / i!
+    for (int i = 1, order = j + 1; order < kOrders; ++i, ++order) {
+      power *= half / i;
+      const bool last = order + 1 == kOrders;
+      const double size =
+          last ? a.plus[order] + a.minus[order] : std::abs(m.Level(order)) + sum_.Noise(m, order);
+      least -= size * power;
+    }
+    return least > 0;
+  }
+
   // The first of u = 1, 2, 4, … beyond which no root can lie.
   Sample EndOfRoots(double end) {
     for (double u = 1;; u *= 2) {
@@ -235,7 +253,7 @@ class SideSearch {
   void Settle(const Sample& a, const Sample& b) {
     const int possible = a.rootsBeyond - certain_;  // in (a, b)
     if (possible <= 0) {
-      if (a.Level(0) == 0) Add(a, a.u, a.u, true);
+      if (a.Level(0) == 0) Add(a, a.u, a.u, false);
       return;
     }
     if (possible == 1 && a.Level(0) != 0) return RootIfSignChange(a, b);
@@ -246,6 +264,10 @@ class SideSearch {
     const double middle = a.u + width / 2;
     if (middle <= a.u || middle >= b.u) return RootIfSignChange(a, b);
     const Sample m = At(middle);
+    const double half = width / 2;
+    if (KeepsSignAround(a, m, half, 0)) return;
+    if (KeepsSignAround(a, m, half, 1)) return RootIfSignChange(a, b);
+    if (KeepsSignAround(a, m, half, 2)) return SettleOneTurn(a, b);
     // Lost in rounding at both ends and in the middle: one root of some multiplicity, or a
     // near miss; either way, no sign of the value can be trusted here.
     if (Quiet(a) && Quiet(m) && Quiet(b) && width <= kQuietWidth * std::max(1.0, b.u)) {
