@@ -26,7 +26,7 @@ std::vector<double> PeriodicFlows(const uint8_t* data, size_t size) {
   std::vector<double> flows;
   for (size_t i = 0; i + 3 <= size && flows.size() < kMaxFlows; i += 3) {
     const double amount = static_cast<int8_t>(data[i]) * std::pow(10.0, (data[i + 1] & 7) - 1);
-    const size_t repeat = data[i + 2] < 128 ? 1 : size_t{1} << (data[i + 2] % 14);
+    const size_t repeat = data[i + 2] < 128 ? 1 : size_t{1} << ((data[i + 2] - 128) % 14);
     flows.insert(flows.end(), std::min(repeat, kMaxFlows - flows.size()), amount);
   }
   return flows;
