@@ -25,15 +25,15 @@ constexpr double kTinyStep = 1e-17;
 constexpr double kQuietWidth = 1e-3;
 
 // Counts the sign changes of a sequence where some signs are unsure (the value is within
-// rounding of zero): each unsure run takes the signs that give the most changes.
+// rounding of zero, sign 0): each unsure run takes the signs that give the most changes.
 class SignChangeCounter {
  public:
-  void Add(double value, double tolerance) {
-    if (std::abs(value) <= tolerance) {
+  void Add(int sign) {
+    if (sign == last_ && sign != 0) return;  // the common case, kept cheap
+    if (sign == 0) {
       ++unsure_;
       return;
     }
-    const int sign = value > 0 ? 1 : -1;
     if (last_ == 0) {
       changes_ += unsure_;
     } else {
@@ -53,8 +53,8 @@ class SignChangeCounter {
 };
 
 // The present value on one side of r = 0, written as Σ c_k·e^(−μ_k·u) over u ≥ 0 with μ_0 = 0
-// (see SearchBothSides). A sample holds, for j = 0…3, the sum of the positive terms and the sum
-// of the negative terms, each weighted by μ^j. Every such sum is positive, falls as u grows and
+// (see SearchBothSides). A sample holds, for each order j, the sum of the positive terms and the
+// sum of the negative terms, each weighted by μ^j. Every such sum is positive, falls as u grows and
 // curves upwards, because its derivative is minus the sum of the next order. The value is
 // Level(0); Level(1) is minus its slope and Level(2) its curvature.
 //
@@ -98,8 +98,9 @@ class ExponentialSum {
 
  private:
   // Of a sum of `terms` terms whose magnitudes add up to `size` (powers of x included).
+  static constexpr double kRoundingPerTerm = 8 * kEpsilon;
   static double RoundingBound(std::size_t terms, double size) {
-    return 8.0 * static_cast<double>(terms + 2) * kEpsilon * size;
+    return kRoundingPerTerm * static_cast<double>(terms + 2) * size;
   }
 
   template <int Orders, bool CountRoots>
@@ -123,7 +124,8 @@ class ExponentialSum {
   Sample Accumulate(double u, TermAt termAt) const {
     std::array<double, Orders> plus{}, minus{};
     SignChangeCounter runningSum;
-    for (std::size_t k = 0; k < coefficients_.size(); ++k) {
+    double rounding = RoundingBound(0, 1);  // of the running sum up to term k, per unit of size
+    for (std::size_t k = 0; k < coefficients_.size(); ++k, rounding += kRoundingPerTerm) {
       const auto [term, exponent] = termAt(k);
       const double positive = term > 0 ? term : 0.0;
       const double negative = term < 0 ? -term : 0.0;
@@ -134,7 +136,8 @@ class ExponentialSum {
         weight *= exponent;
       }
       if (CountRoots && term != 0) {
-        runningSum.Add(plus[0] - minus[0], RoundingBound(k, plus[0] + minus[0]));
+        const double sum = plus[0] - minus[0], tolerance = rounding * (plus[0] + minus[0]);
+        runningSum.Add((sum > tolerance) - (sum < -tolerance));
       }
     }
     Sample s;

@@ -5,19 +5,27 @@
 // With s = ln(1+r) the present value is the exponential sum
 // Σ a_k·e^(−t_k·s), whose real roots number at most the sign changes of
 // the flows (Descartes' rule holds for real exponents too). The search
-// splits the line at r = 0, proves ranges of s free of roots or holding
-// exactly one (bounds on the positive and the negative terms and on their
-// derivatives), bisects what it cannot settle, and polishes each bracketed
-// root with a safeguarded Newton step that falls back to bisection. It stops
-// as soon as it has as many roots as the sign changes allow, and always
-// within a fixed amount of work.
+// splits the line at r = 0 and works on each side from the far end
+// inwards. At every point it samples, the sign changes of the running sums
+// of the discounted flows bound the roots beyond that point (Laguerre's
+// rule); where the bound leaves room for no root, or for one that a sign
+// change then shows, the range is settled by counting. Elsewhere it proves
+// ranges free of roots, monotone (one root at most) or turning once (two at
+// most) from bounds on the positive and the negative terms and their
+// derivatives, and bisects what it cannot prove. Each bracketed root is
+// polished by Newton steps kept inside the bracket, falling back to
+// bisection. The search stops once it has all the roots the sign changes
+// allow, and always within a fixed amount of work.
 //
 // A root where the present value touches zero without changing sign (a
 // double root, as in −1; 2; −1) is found at the turning point, when the
 // value there is zero within rounding. Higher multiplicities and near
-// misses closer than rounding can tell are reported once, at the point of
-// the smallest value. Rates that a double cannot hold as a percentage
-// (above about 1e307 %, or closer to −100 % than 3e-14 %) are not reported.
+// misses closer than rounding can tell are reported once, in the middle of
+// the range where the value is lost in rounding: such roots are only as
+// accurate as rounding allows (for a triple root, about the cube root of the
+// rounding error of the value). Rates that
+// a double cannot hold as a percentage (above about 1e307 %, or closer to
+// −100 % than 3e-14 %) are not reported.
 #pragma once
 
 #include <span>
