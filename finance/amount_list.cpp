@@ -72,7 +72,7 @@ std::variant<std::vector<double>, AmountListError> ParseAmountList(std::u16strin
     // ";;" or a leading ";" stand for an entry left out: refuse rather than shift the periods.
     if (semicolons >= 2 || (entries == 0 && semicolons == 1)) {
       return AmountListError{words.item + u' ' + CountText(entries + 1) +
-                             u" is empty (write 0 for a period without a flow)"};
+                             u" is empty (write 0 for an empty period)"};
     }
     const std::size_t start = i;
     while (i < text.size() && !IsSeparator(text[i])) ++i;

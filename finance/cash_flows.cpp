@@ -49,12 +49,13 @@ std::optional<double> PaybackOf(std::span<const double> flows, double discount) 
 
 }  // namespace
 
+// "+ 0.0" turns the −0 of flows all written "-0" into 0, which the result fields show unsigned.
 double NetPresentValue(std::span<const double> flows, double ratePercent) {
-  return Discount(flows, 1 / GrowthFactor(ratePercent));
+  return Discount(flows, 1 / GrowthFactor(ratePercent)) + 0.0;
 }
 
 double NetFutureValue(std::span<const double> flows, double ratePercent) {
-  return CarryForward(flows, GrowthFactor(ratePercent));
+  return CarryForward(flows, GrowthFactor(ratePercent)) + 0.0;
 }
 
 RateRoots InternalRatesOfReturn(std::span<const double> flows) {

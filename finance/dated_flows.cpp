@@ -101,7 +101,7 @@ double DatedNetPresentValue(std::span<const DatedFlow> flows, double ratePercent
   for (std::size_t k = 0; k < flows.size(); ++k) {
     value += flows[k].amount * std::exp(-years[k] * logGrowth);
   }
-  return value;
+  return value + 0.0;  // never "-0.00"
 }
 
 RateRoots DatedInternalRates(std::span<const DatedFlow> flows) {

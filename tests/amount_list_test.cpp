@@ -60,8 +60,8 @@ TEST(AmountList, NamesTheFirstBadEntryByItsPosition) {
            {u"1 3*2*2",
             "Cash flow 2 (\"3*2*2\") has a bad repeat count: write A*k with k a "
             "whole number of at least 1"},
-           {u"-1000;;300", "Cash flow 2 is empty (write 0 for a period without a flow)"},
-           {u"; -1000; 300", "Cash flow 1 is empty (write 0 for a period without a flow)"},
+           {u"-1000;;300", "Cash flow 2 is empty (write 0 for an empty period)"},
+           {u"; -1000; 300", "Cash flow 1 is empty (write 0 for an empty period)"},
            {u"", "The list of cash flows is empty"},
            {u" ;\r\n ", "The list of cash flows is empty"},
            {u"-1000", "Enter at least 2 cash flows; the list has 1"},

@@ -182,6 +182,7 @@ TEST(CashFlows, MeasuresWithoutAMeaningAreNaN) {
   EXPECT_TRUE(std::isnan(NetPresentValue(allPositive, -100)));
   EXPECT_TRUE(std::isnan(NetFutureValue(allPositive, -250)));
   EXPECT_TRUE(std::isnan(DiscountedPayback(allNegative, -100).value()));
+  EXPECT_EQ(Two(NetPresentValue(std::vector<double>{-0.0, -0.0}, 10)), "0.00");
   // CF0 is never discounted, at any rate.
   EXPECT_EQ(NetPresentValue(std::vector<double>{-500, 0, 0}, 1e6), -500);
 }
