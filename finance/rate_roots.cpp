@@ -483,23 +483,21 @@ RateRoots RootsOfTimedFlows(std::span<const double> times, std::span<const doubl
   std::vector<std::pair<double, double>> flows;
   for (std::size_t k = 0; k < times.size(); ++k) flows.emplace_back(times[k], amounts[k]);
   std::sort(flows.begin(), flows.end());
-  // Flows on the same day add up; days whose flows cancel drop out.
+  // Flows at the same time add up, with Neumaier's compensated sum so that amounts which cancel
+  // (−0.1, −10, 10, 0.1) leave nothing rather than a rounding error; times whose flows cancel
+  // drop out.
   std::vector<double> when, amount;
-  for (const auto& [time, a] : flows) {
-    if (!when.empty() && when.back() == time) {
-      amount.back() += a;
-    } else {
-      if (!amount.empty() && amount.back() == 0) {
-        when.pop_back();
-        amount.pop_back();
-      }
-      when.push_back(time);
-      amount.push_back(a);
+  for (std::size_t first = 0, next = 0; first < flows.size(); first = next) {
+    double sum = 0, compensation = 0;
+    for (next = first; next < flows.size() && flows[next].first == flows[first].first; ++next) {
+      const double a = flows[next].second, total = sum + a;
+      compensation += std::abs(sum) >= std::abs(a) ? (sum - total) + a : (a - total) + sum;
+      sum = total;
     }
-  }
-  if (!amount.empty() && amount.back() == 0) {
-    when.pop_back();
-    amount.pop_back();
+    if (sum + compensation != 0) {
+      when.push_back(flows[first].first);
+      amount.push_back(sum + compensation);
+    }
   }
   if (!AllFinite(amount)) return NoRealRoot();
   if (amount.size() < 2) return {};

@@ -136,14 +136,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } else {
     const std::vector<DatedFlow> flows = DatedFlows(data, size);
-    // Flows on one day add up (the dates ascend).
+    // Flows on one day add up (the dates ascend). A day whose flows cancel to within rounding
+    // has no trustworthy sign.
     std::vector<double> amounts;
-    for (size_t k = 0; k < flows.size(); ++k) {
-      if (k > 0 && flows[k].date == flows[k - 1].date) {
-        amounts.back() += flows[k].amount;
-      } else {
-        amounts.push_back(flows[k].amount);
+    bool ambiguous = false;
+    for (size_t k = 0, next = 0; k < flows.size(); k = next) {
+      double sum = 0, size = 0;
+      for (next = k; next < flows.size() && flows[next].date == flows[k].date; ++next) {
+        sum += flows[next].amount;
+        size += std::abs(flows[next].amount);
       }
+      ambiguous = ambiguous || (sum != 0 && std::abs(sum) <= 1e-12 * size);
+      amounts.push_back(sum);
     }
     const auto terms = [&](double rate) {
       double size = 0;
@@ -153,8 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       return std::pair(DatedNetPresentValue(flows, rate), size);
     };
-    CheckRoots(DatedInternalRates(flows), terms, static_cast<size_t>(DaySpan(flows) / 365 + 1),
-               SignChanges(amounts) > 0);
+    const RateRoots roots = DatedInternalRates(flows);
+    const bool anySignChange =
+        ambiguous ? roots.why != RateRoots::None::NoSignChange : SignChanges(amounts) > 0;
+    CheckRoots(roots, terms, static_cast<size_t>(DaySpan(flows) / 365 + 1), anySignChange);
   }
   return 0;
 }
