@@ -1,0 +1,108 @@
+// Capital budgeting over long lists of flows: parsing a typed list, the
+// net present value, and the search for every internal rate of return.
+// Targets: the rates of 1000 flows under 200 µs, of 10000 flows under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "finance/amount_list.h"
+#include "finance/cash_flows.h"
+#include "finance/dated_flows.h"
+
+namespace vertora {
+namespace {
+
+constexpr double kPeriodRate = 0.5;  // percent a period: monthly flows over up to 833 years
+
+// An outlay, then receipts of 50 to 150 a period, the outlay chosen so that the rate is
+// kPeriodRate: one sign change, the usual project.
+std::vector<double> ProjectFlows(std::size_t count) {
+  std::mt19937 random(15);
+  std::uniform_real_distribution<double> receipt(50, 150);
+  std::vector<double> flows(count);
+  for (std::size_t t = 1; t < count; ++t) flows[t] = receipt(random);
+  flows[0] = -NetPresentValue(flows, kPeriodRate);
+  return flows;
+}
+
+// Roots at 5, 10 and 20 %, built as (x − x1)(x − x2)(x − x3)·Q(x) in x = 1/(1+r), Q with random
+// positive coefficients: the sign of the flows changes hundreds of times, their value stays
+// small beside its terms, and the search must prove most of the range free of roots.
+std::vector<double> ThreeRootFlows(std::size_t count) {
+  std::mt19937 random(15);
+  std::uniform_real_distribution<double> coefficient(500, 1500);
+  std::vector<double> flows(count - 3);
+  for (double& c : flows) c = coefficient(random);
+  for (double rate : {5.0, 10.0, 20.0}) {
+    const double x = 1 / (1 + rate / 100);
+    std::vector<double> product(flows.size() + 1, 0.0);
+    for (std::size_t t = 0; t < flows.size(); ++t) {
+      product[t + 1] += flows[t];
+      product[t] -= x * flows[t];
+    }
+    flows = product;
+  }
+  return flows;
+}
+
+void BM_InternalRatesOfProject(benchmark::State& state) {
+  const std::vector<double> flows = ProjectFlows(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(InternalRatesOfReturn(flows));
+  const RateRoots roots = InternalRatesOfReturn(flows);
+  if (roots.ratesPercent.size() != 1 || std::abs(roots.ratesPercent[0] - kPeriodRate) > 1e-9) {
+    state.SkipWithError("wrong rate");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InternalRatesOfProject)
+    ->ArgName("flows")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_InternalRatesOfThreeRoots(benchmark::State& state) {
+  const std::vector<double> flows = ThreeRootFlows(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(InternalRatesOfReturn(flows));
+  if (InternalRatesOfReturn(flows).ratesPercent.size() != 3) state.SkipWithError("wrong roots");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InternalRatesOfThreeRoots)
+    ->ArgName("flows")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
+
+// 1000 monthly flows on dates: each term needs its own power.
+void BM_DatedInternalRates(benchmark::State& state) {
+  const std::vector<double> amounts = ProjectFlows(1000);
+  std::vector<DatedFlow> flows;
+  const long start = DayNumber({2000, 1, 1});
+  for (std::size_t k = 0; k < amounts.size(); ++k) {
+    flows.push_back({DateOfDayNumber(start + static_cast<long>(k) * 30), amounts[k]});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(DatedInternalRates(flows));
+  if (DatedInternalRates(flows).ratesPercent.size() != 1) state.SkipWithError("wrong roots");
+}
+BENCHMARK(BM_DatedInternalRates)->Unit(benchmark::kMicrosecond);
+
+void BM_NetPresentValue(benchmark::State& state) {
+  const std::vector<double> flows = ProjectFlows(10000);
+  for (auto _ : state) benchmark::DoNotOptimize(NetPresentValue(flows, 8));
+}
+BENCHMARK(BM_NetPresentValue)->Unit(benchmark::kMicrosecond);
+
+// The longest list a user can type, entry by entry.
+void BM_ParseAmountList(benchmark::State& state) {
+  std::u16string text;
+  for (int k = 0; k < 10000; ++k) text += k == 0 ? u"-123456.78" : u"; 1234.56";
+  for (auto _ : state) benchmark::DoNotOptimize(ParseAmountList(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size() * 2));
+}
+BENCHMARK(BM_ParseAmountList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vertora
