@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "platform/vertora_app.h"
 
@@ -22,7 +23,16 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   g_defaultHandler = qInstallMessageHandler(DropOffscreenNoise);
+  // Window geometry and other settings go to a scratch folder, never the user's.
+  QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   vertora::CVertoraApp::PrepareApplication();
+  // A desktop font of another size, as a user may choose (the layout tests
+  // run again at 16 pt).
+  if (const double points = qEnvironmentVariable("VERTORA_TEST_FONT_POINTS").toDouble(); points > 0) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+  }
   return RUN_ALL_TESTS();
 }
