@@ -182,7 +182,11 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     buildControls(client);
     PlaceClient(window, client, tmpl);
     focusFirstInput();
-    if (tmpl.resizable) window->restoreGeometry(QSettings().value(GeometryKey(tmpl)).toByteArray());
+    if (tmpl.resizable) {
+      // As the user left it, but never larger than the screen has room for.
+      window->restoreGeometry(QSettings().value(GeometryKey(tmpl)).toByteArray());
+      window->resize(window->size().boundedTo(AvailableRoom(window)));
+    }
   }
   root_->setObjectName(QStringLiteral("dialog-%1").arg(tmpl.id));
 }

@@ -43,7 +43,7 @@ TEST(MortgageMenuTest, OkWithoutAChoiceOpensNothingAndSaysSo) {
   host.press(*menu, kOkButton);
   EXPECT_TRUE(host.children().empty());
   EXPECT_EQ(host.messages(),
-            std::vector<ShownMessage>{{kNothingChosenText, u"7. Mortgage calculator"}});
+            (std::vector<ShownMessage>{{kNothingChosenText, u"7. Mortgage calculator"}}));
   EXPECT_FALSE(host.ended());
 }
 

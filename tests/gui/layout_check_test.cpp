@@ -36,6 +36,15 @@ std::vector<int> AllTemplateIds() {
   return ids;
 }
 
+// The templates of windows, not of pages inside the selector.
+std::vector<int> WindowTemplateIds() {
+  std::vector<int> ids;
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    if (!dialog.child) ids.push_back(dialog.id);
+  }
+  return ids;
+}
+
 QString Name(const ControlTemplate& control) {
   const QString id = control.id == kNoControlId ? QStringLiteral("-") : QString::number(control.id);
   return QStringLiteral("control %1 \"%2\"").arg(id, QString::fromStdString(control.text));
@@ -175,10 +184,11 @@ bool TabTo(QWidget* window, QWidget* target) {
 
 // The window fits the screen's free area (scrolling if it must), and Tab
 // brings every button into view.
-TEST_P(TemplateLayout, FitsTheScreenAndTabShowsEveryButton) {
+class WindowFit : public testing::TestWithParam<int> {};
+
+TEST_P(WindowFit, FitsTheScreenAndTabShowsEveryButton) {
   const BuiltWindow built = BuildWindow(GetParam());
   QWidget* window = built.host->widget();
-  if (built.dialog->dialogTemplate().child) GTEST_SKIP() << "a page, shown inside the selector";
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_LE(window->width(), screen.width()) << SizeText(window->size()).toStdString();
   EXPECT_LE(window->height(), screen.height()) << SizeText(window->size()).toStdString();
@@ -200,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplateLayout, testing::ValuesIn(AllTemp
 QString WidestText(ResultFormat format) {
   return QString::fromStdU16String(FormatResult(format, -std::nextafter(1e15, 0.0)));
 }
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, WindowFit, testing::ValuesIn(WindowTemplateIds()),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Template" + std::to_string(info.param);
+                         });
 
 TEST(ResultWidth, EveryResultShowsItsWidestTextWhole) {
   QStringList faults;

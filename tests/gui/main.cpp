@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QStandardPaths>
 
 #include "platform/vertora_app.h"
