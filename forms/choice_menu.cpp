@@ -13,8 +13,9 @@ void SayNothingChosen(const Dialog& dialog, DialogHost& host) {
 ChoiceMenu::ChoiceMenu(int templateId, std::vector<Choice> choices)
     : Dialog(templateId), choices_(std::move(choices)) {
   bindCommand(kOkButton, [this](DialogHost& host) {
-    const bool chosen = std::any_of(choices_.begin(), choices_.end(),
-                                    [&host](const Choice& c) { return host.isButtonChecked(c.radio); });
+    const bool chosen = std::any_of(choices_.begin(), choices_.end(), [&host](const Choice& c) {
+      return host.isButtonChecked(c.radio);
+    });
     if (!chosen) return SayNothingChosen(*this, host);
     for (const auto& choice : choices_) {
       if (!host.isButtonChecked(choice.radio)) continue;

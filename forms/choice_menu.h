@@ -13,7 +13,8 @@ namespace vertora {
 
 // What OK says, in a box captioned with the window's title, when no choice
 // is made.
-inline constexpr char16_t kNothingChosenText[] = u"Nothing is chosen. Choose an item, then press OK.";
+inline constexpr char16_t kNothingChosenText[] =
+    u"Nothing is chosen. Choose an item, then press OK.";
 
 // Shows kNothingChosenText over `host`, the window of `dialog`.
 void SayNothingChosen(const Dialog& dialog, DialogHost& host);

@@ -153,7 +153,7 @@ long Area(const DialogRect& r) {
 
 // The smallest group box around `control`, titled ones only if asked.
 const ControlTemplate* SmallestGroupAround(const DialogTemplate& layout,
-                                          const ControlTemplate& control, bool titledOnly) {
+                                           const ControlTemplate& control, bool titledOnly) {
   const ControlTemplate* smallest = nullptr;
   for (const auto& group : layout.controls) {
     if (group.kind != ControlKind::GroupBox || &group == &control) continue;

@@ -17,16 +17,16 @@ inline constexpr int kNoControlId = -1;
 enum class ControlKind {
   DefaultButton,  // push button that Enter presses
   Button,
-  Title,         // centred static text with a border at the top of a form
-  Label,         // static text
-  Edit,          // input field
-  Result,        // read-only edit field
-  GroupBox,      // frame, with or without a title
-  Radio,         // automatic radio button; all radios of a window form one group
-  Picture,       // the about box bitmap
-  Link,          // opens its own text in the web browser
-  TabControl,    // the selector's tab strip
-  TextArea,      // the report window's read-only multi-line text
+  Title,       // centred static text with a border at the top of a form
+  Label,       // static text
+  Edit,        // input field
+  Result,      // read-only edit field
+  GroupBox,    // frame, with or without a title
+  Radio,       // automatic radio button; all radios of a window form one group
+  Picture,     // the about box bitmap
+  Link,        // opens its own text in the web browser
+  TabControl,  // the selector's tab strip
+  TextArea,    // the report window's read-only multi-line text
 };
 
 enum class TextAlign { Left, Center, Right };

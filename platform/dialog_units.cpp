@@ -12,7 +12,8 @@ void SubstituteDialogFonts() {
 
 QFont DialogFont(const DialogTemplate& dialog) {
   const qreal desktopPoints = QGuiApplication::font().pointSizeF();
-  const qreal scale = desktopPoints > kTemplateDesktopPoints ? desktopPoints / kTemplateDesktopPoints : 1.0;
+  const qreal scale =
+      desktopPoints > kTemplateDesktopPoints ? desktopPoints / kTemplateDesktopPoints : 1.0;
   QFont font(QString::fromStdString(dialog.fontFace));
   font.setPointSizeF(dialog.fontPoints * scale);
   return font;

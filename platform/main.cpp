@@ -8,9 +8,9 @@
 namespace {
 
 void DescribeOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(QStringLiteral(
-      "Calculator for business finance and managerial accounting.\n"
-      "Qt's own options (such as -platform, -style, -reverse) are accepted too."));
+  parser.setApplicationDescription(
+      QStringLiteral("Calculator for business finance and managerial accounting.\n"
+                     "Qt's own options (such as -platform, -style, -reverse) are accepted too."));
   parser.addHelpOption();
   parser.addVersionOption();
 }

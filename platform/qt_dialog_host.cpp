@@ -67,8 +67,8 @@ class ClientArea : public QWidget {
 // A window with an owner is a dialog over it; the window without one is the
 // program's main window, which the desktop may also minimise.
 Qt::WindowFlags WindowFlags(const DialogTemplate& dialog, const QWidget* owner) {
-  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
   flags |= owner != nullptr ? Qt::WindowFlags(Qt::Dialog)
                             : Qt::WindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint);
   if (dialog.resizable) flags |= Qt::WindowMinMaxButtonsHint;
@@ -216,7 +216,8 @@ void QtDialogHost::buildControls(QWidget* client) {
     const ControlTemplate& c = tmpl.controls[i];
     return c.kind == ControlKind::GroupBox ? long{c.rect.width} * c.rect.height : 0L;
   };
-  std::ranges::stable_sort(creation, [&](size_t a, size_t b) { return groupArea(a) > groupArea(b); });
+  std::ranges::stable_sort(creation,
+                           [&](size_t a, size_t b) { return groupArea(a) > groupArea(b); });
   for (const size_t index : creation) {
     const ControlTemplate& control = tmpl.controls[index];
     QWidget* widget = createWidget(index, client);
@@ -313,7 +314,8 @@ void QtDialogHost::orderTabs() {
       tabChain_.push_back(widget);
     }
   }
-  for (size_t i = 1; i < tabChain_.size(); ++i) QWidget::setTabOrder(tabChain_[i - 1], tabChain_[i]);
+  for (size_t i = 1; i < tabChain_.size(); ++i)
+    QWidget::setTabOrder(tabChain_[i - 1], tabChain_[i]);
 }
 
 // A window opens with the focus in its first input, or else on its default
@@ -433,7 +435,8 @@ void QtDialogHost::setItemText(int controlId, std::u16string_view text) {
   if (widget == nullptr) return;
   SetControlText(widget, ToQt(text));
   const ControlTemplate* written = dialog_.dialogTemplate().control(controlId);
-  if (firstWrittenResult_ == nullptr && written != nullptr && written->kind == ControlKind::Result) {
+  if (firstWrittenResult_ == nullptr && written != nullptr &&
+      written->kind == ControlKind::Result) {
     firstWrittenResult_ = widget;
   }
 }

@@ -11,12 +11,15 @@ skip() {
   exit 77
 }
 [ $# -eq 2 ] || { echo "usage: $0 VERTORA VERTORA-CALC" >&2; exit 2; }
+# Debian's own Python, where python3-pyatspi lives (not a user's pyenv).
+py=/usr/bin/python3
+[ -x "$py" ] || skip "$py is missing"
 command -v xvfb-run >/dev/null || skip "xvfb-run is missing (package xvfb)"
 command -v dbus-run-session >/dev/null || skip "dbus-run-session is missing (package dbus)"
-python3 -c 'import pyatspi' 2>/dev/null || skip "pyatspi is missing (package python3-pyatspi)"
+"$py" -c 'import pyatspi' 2>/dev/null || skip "pyatspi is missing (package python3-pyatspi)"
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "the AT-SPI bus launcher is missing (package at-spi2-core)"
 
 # Everything runs in a session of its own, ended with the display.
 export NO_AT_BRIDGE=0 GTK_A11Y=none
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-  dbus-run-session -- python3 "$here/atspi_walk.py" "$1" "$2"
+  dbus-run-session -- "$py" "$here/atspi_walk.py" "$1" "$2"

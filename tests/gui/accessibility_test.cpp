@@ -42,9 +42,8 @@ TEST(AccessibilityTest, EveryFieldIsNamedByItsLabelAndSitsInItsGroupBox) {
     SCOPED_TRACE(dialog.id);
     const BuiltWindow built = BuildWindow(dialog.id);
     const std::vector<QWidget*>& widgets = built.host->widgets();
-    const std::vector<QWidget*> stops = TabStops(built.host->tabChain().empty()
-                                                     ? built.host->widget()
-                                                     : built.host->tabChain().front());
+    const std::vector<QWidget*> stops = TabStops(
+        built.host->tabChain().empty() ? built.host->widget() : built.host->tabChain().front());
     for (size_t i = 0; i < dialog.controls.size(); ++i) {
       const ControlTemplate& control = dialog.controls[i];
       QWidget* widget = widgets[i];

@@ -161,6 +161,8 @@ TEST(KeyboardOnlyTest, ReachesOpensAndRunsEveryCalculatorFromStartUp) {
     auto* tabs = qobject_cast<TabControl*>(HostOf(selector).control(kTabControlId));
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(Focus(), tabs->tabBar()) << "the selector opens on its tabs";
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(IsRadio(Focus())) << "Tab goes from the tabs into the page";
     for (const CatalogueRow& row : CalculatorCatalogue()) {
       SCOPED_TRACE(std::string(row.className));
       for (int step = 0; step < kMaxSteps && tabs->tabBar()->currentIndex() != row.tab; ++step) {

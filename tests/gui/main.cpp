@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   vertora::CVertoraApp::PrepareApplication();
   // A desktop font of another size, as a user may choose (the layout tests
   // run again at 16 pt).
-  if (const double points = qEnvironmentVariable("VERTORA_TEST_FONT_POINTS").toDouble(); points > 0) {
+  if (const double points = qEnvironmentVariable("VERTORA_TEST_FONT_POINTS").toDouble();
+      points > 0) {
     QFont font = QApplication::font();
     font.setPointSizeF(points);
     QApplication::setFont(font);
