@@ -1,7 +1,6 @@
 // The desktop program: the selector window, until it closes.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QStringList>
 
 #include "platform/vertora_app.h"
 
@@ -15,12 +14,6 @@ void DescribeOptions(QCommandLineParser& parser) {
   parser.addVersionOption();
 }
 
-QStringList Arguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,9 +21,10 @@ int main(int argc, char** argv) {
   {
     // --help and --version answer without a display, before the window
     // system starts; Qt's options are not known yet and pass here.
+    const QCoreApplication terminal(argc, argv);
     QCommandLineParser early;
     DescribeOptions(early);
-    early.parse(Arguments(argc, argv));
+    early.parse(QCoreApplication::arguments());
     if (early.isSet(QStringLiteral("help"))) early.showHelp();
     if (early.isSet(QStringLiteral("version"))) early.showVersion();
   }

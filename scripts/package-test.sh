@@ -6,8 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 
-desktop-file-validate packaging/org.vertora.vertora.desktop
-appstreamcli validate --pedantic --no-net packaging/org.vertora.vertora.metainfo.xml
+# The install tree as the package lays it out: desktop entry, metainfo and
+# icon share one id.
+tree=$(mktemp -d /tmp/vertora-tree.XXXXXX)
+DESTDIR="$tree" cmake --install "$build" --prefix /usr >/dev/null
+desktop-file-validate "$tree/usr/share/applications/org.vertora.vertora.desktop"
+appstreamcli validate --pedantic --no-net "$tree/usr/share/metainfo/org.vertora.vertora.metainfo.xml"
+test -f "$tree/usr/share/icons/hicolor/scalable/apps/org.vertora.vertora.svg"
+rm -rf "$tree"
 
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/vertora_*.deb | head -n 1)

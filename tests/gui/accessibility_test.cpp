@@ -137,15 +137,6 @@ double Contrast(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QPalette DarkPalette() {
-  QPalette dark(QColor(0x35, 0x35, 0x35));  // window; Qt derives the rest
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  return dark;
-}
-
 // Input and result fields stay readable when the desktop palette changes
 // while the window is open; results keep the window's grey.
 TEST(AccessibilityTest, FieldsFollowALiveLightOrDarkPaletteWithContrast) {

@@ -42,6 +42,15 @@ BuiltWindow BuildWindow(int templateId) {
   return built;
 }
 
+QPalette DarkPalette() {
+  QPalette dark(QColor(0x35, 0x35, 0x35));  // window; Qt derives the rest
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  return dark;
+}
+
 void ShowActive(QWidget* window) {
   window->show();
   if (!window->isWindow()) return;

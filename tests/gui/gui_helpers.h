@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -27,6 +28,9 @@ struct BuiltWindow {
   std::unique_ptr<QtDialogHost> host;
 };
 BuiltWindow BuildWindow(int templateId);
+
+// A dark desktop palette: light text on dark grey.
+QPalette DarkPalette();
 
 // Shows a window and makes it the active one, as a click on it would.
 void ShowActive(QWidget* window);

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "platform/vertora_app.h"
+#include "tests/gui/gui_helpers.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     QFont font = QApplication::font();
     font.setPointSizeF(points);
     QApplication::setFont(font);
+  }
+  // A dark desktop palette, for the screenshots.
+  if (qEnvironmentVariableIsSet("VERTORA_TEST_DARK_PALETTE")) {
+    QApplication::setPalette(vertora::gui_test::DarkPalette());
   }
   return RUN_ALL_TESTS();
 }
