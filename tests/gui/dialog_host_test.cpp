@@ -195,6 +195,16 @@ TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
   EXPECT_EQ(area()->size(), before + QSize(120, 80));
 }
 
+// The report window opens again as large as the user left it.
+TEST_F(ReportWindowTest, KeepsItsSizeForTheNextOpening) {
+  const QSize chosen = host.widget()->size() + QSize(40, 30);
+  host.widget()->resize(chosen);
+  PressKey(area(), Qt::Key_Escape);
+  ReportWindow again([] { return std::u16string(kText); });
+  QtDialogHost next(again, nullptr);
+  EXPECT_EQ(next.widget()->size(), chosen);
+}
+
 TEST(QtReportHostTest, CopiesPlainTextAndShowsErrorsWithAnIconAndNoOwner) {
   QtReportHost platform;
   EXPECT_TRUE(platform.copyToClipboard(u"a\tb\r\nc"));

@@ -13,9 +13,11 @@ namespace {
 
 QtMessageHandler g_defaultHandler = nullptr;
 
-// The offscreen platform warns about every fixed-size window it shows.
+// The offscreen platform warns about every fixed-size window and every
+// menu it shows.
 void DropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (text.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+  if (text.contains(QStringLiteral("does not support grabbing the keyboard"))) return;  // menus
   g_defaultHandler(type, context, text);
 }
 
