@@ -1,8 +1,10 @@
 #include "app/selector.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/catalogue.h"
+#include "forms/choice_menu.h"
 #include "forms/utf.h"
 
 namespace vertora {
@@ -23,7 +25,12 @@ void MAIN_TAB::dispatch(DialogHost& host) {
   }
   const SelectionPage* page = SelectionPageTable[index];
   if (page == nullptr) return;
-  for (const CatalogueRow& row : CatalogueRowsOfTab(index)) {
+  const std::vector<CatalogueRow> rows = CatalogueRowsOfTab(index);
+  const bool chosen = std::any_of(rows.begin(), rows.end(), [page](const CatalogueRow& row) {
+    return page->isButtonChecked(row.radio);
+  });
+  if (!chosen) return SayNothingChosen(*this, host);
+  for (const CatalogueRow& row : rows) {
     if (!page->isButtonChecked(row.radio)) continue;
     // A form not built yet opens nothing.
     if (const std::unique_ptr<Dialog> form = CreateDialog(row.className)) host.runModal(*form);

@@ -15,7 +15,8 @@ inline constexpr int kAboutLinkId = 1458;
 inline constexpr int kAboutCommand = 57664;
 inline constexpr int kExitCommand = 57665;
 
-// OK opens the form chosen on the page on show; the selector stays open.
+// OK opens the form chosen on the page on show (or says that none is); the
+// selector stays open.
 class MAIN_TAB : public Dialog, public TabbedDialog {
  public:
   MAIN_TAB();

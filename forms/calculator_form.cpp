@@ -1,5 +1,6 @@
 #include "forms/calculator_form.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -189,10 +190,50 @@ void RunSection(const Section& section, DialogHost& host) {
   }
 }
 
-CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId) {
+CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId), form_(form) {
   for (const auto& section : form.sections) {
     bindCommand(section.button, [&section](DialogHost& host) { RunSection(section, host); });
   }
+}
+
+std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form) {
+  const auto& controls = layout.controls;
+  const auto byPosition = [&controls](size_t a, size_t b) {
+    const DialogRect& ra = controls[a].rect;
+    const DialogRect& rb = controls[b].rect;
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+  };
+  std::vector<size_t> order;
+  std::vector<bool> placed(controls.size(), false);
+  // Places the focusable controls among `ids`, top to bottom.
+  const auto place = [&](const std::vector<int>& ids) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const bool focusable = controls[i].tabStop || controls[i].kind == ControlKind::Radio;
+      if (focusable && !placed[i] && std::ranges::find(ids, controls[i].id) != ids.end()) {
+        found.push_back(i);
+        placed[i] = true;
+      }
+    }
+    std::ranges::stable_sort(found, byPosition);
+    order.insert(order.end(), found.begin(), found.end());
+  };
+
+  for (const Section& section : form != nullptr ? form->sections : std::vector<Section>{}) {
+    std::vector<int> inputs;
+    for (const Input& input : section.inputs) inputs.push_back(input.id);
+    std::vector<int> results;
+    for (const Result& result : section.results) results.push_back(result.id);
+    place(inputs);
+    place({section.button});
+    place(results);
+  }
+  std::vector<int> others;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (!placed[i]) others.push_back(controls[i].id);
+  }
+  place(others);
+  return order;
 }
 
 }  // namespace vertora

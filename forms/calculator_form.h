@@ -148,6 +148,17 @@ void RunSection(const Section& section, DialogHost& host);
 class CalculatorForm : public Dialog {
  public:
   explicit CalculatorForm(const FormSpec& form);
+
+  const FormSpec& form() const { return form_; }
+
+ private:
+  const FormSpec& form_;
 };
+
+// Where Tab goes in a window: its focusable controls (tab stops and radio
+// buttons), as indices into `layout.controls`. For a form, each section in
+// turn: its inputs top to bottom, its button, its results; then the other
+// controls top to bottom, left to right (the only order without a form).
+std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form = nullptr);
 
 }  // namespace vertora

@@ -44,6 +44,7 @@ bool TabStopByDefault(ControlKind kind) {
     case ControlKind::ListEdit:
     case ControlKind::Link:
     case ControlKind::TabControl:
+    case ControlKind::TextArea:
       return true;
     default:
       return false;
@@ -157,13 +158,29 @@ bool Encloses(const DialogRect& outer, const DialogRect& inner) {
          inner.y + inner.height <= outer.y + outer.height;
 }
 
+long Area(const DialogRect& r) {
+  return long{r.width} * r.height;
+}
+
+// The smallest group box around `control`, titled ones only if asked.
+const ControlTemplate* SmallestGroupAround(const DialogTemplate& layout,
+                                           const ControlTemplate& control, bool titledOnly) {
+  const ControlTemplate* smallest = nullptr;
+  for (const auto& group : layout.controls) {
+    if (group.kind != ControlKind::GroupBox || &group == &control) continue;
+    if (titledOnly && group.text.empty()) continue;
+    if (!Encloses(group.rect, control.rect)) continue;
+    // A group frames another group only when larger, so no two frame each other.
+    if (control.kind == ControlKind::GroupBox && Area(group.rect) <= Area(control.rect)) continue;
+    if (smallest == nullptr || Area(group.rect) < Area(smallest->rect)) smallest = &group;
+  }
+  return smallest;
+}
+
 }  // namespace
 
-std::string FieldLabel(const DialogTemplate& layout, int controlId) {
-  const ControlTemplate* field = layout.control(controlId);
-  if (field == nullptr) return {};
-  const DialogRect& at = field->rect;
-
+const ControlTemplate* RowLabel(const DialogTemplate& layout, const ControlTemplate& field) {
+  const DialogRect& at = field.rect;
   const ControlTemplate* nearestLeft = nullptr;
   for (const auto& control : layout.controls) {
     const DialogRect& r = control.rect;
@@ -173,18 +190,19 @@ std::string FieldLabel(const DialogTemplate& layout, int controlId) {
       nearestLeft = &control;
     }
   }
-  if (nearestLeft != nullptr) return nearestLeft->text;
+  return nearestLeft;
+}
 
-  const ControlTemplate* smallestGroup = nullptr;
-  const auto area = [](const DialogRect& r) { return long{r.width} * r.height; };
-  for (const auto& control : layout.controls) {
-    if (control.kind != ControlKind::GroupBox || control.text.empty()) continue;
-    if (!Encloses(control.rect, at)) continue;
-    if (smallestGroup == nullptr || area(control.rect) < area(smallestGroup->rect)) {
-      smallestGroup = &control;
-    }
-  }
-  return smallestGroup == nullptr ? std::string() : smallestGroup->text;
+const ControlTemplate* FramingGroup(const DialogTemplate& layout, const ControlTemplate& control) {
+  return SmallestGroupAround(layout, control, false);
+}
+
+std::string FieldLabel(const DialogTemplate& layout, int controlId) {
+  const ControlTemplate* field = layout.control(controlId);
+  if (field == nullptr) return {};
+  if (const ControlTemplate* label = RowLabel(layout, *field)) return label->text;
+  const ControlTemplate* group = SmallestGroupAround(layout, *field, true);
+  return group == nullptr ? std::string() : group->text;
 }
 
 }  // namespace vertora

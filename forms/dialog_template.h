@@ -95,4 +95,11 @@ DialogTemplate ParseDialogTemplate(const std::string& json);
 // when the template has neither (or lacks the field).
 std::string FieldLabel(const DialogTemplate& layout, int controlId);
 
+// The static text nearest to the left of `control` on its row; nullptr when
+// there is none.
+const ControlTemplate* RowLabel(const DialogTemplate& layout, const ControlTemplate& control);
+// The smallest group box that frames `control` (titled or not, never the
+// control itself); nullptr when none does.
+const ControlTemplate* FramingGroup(const DialogTemplate& layout, const ControlTemplate& control);
+
 }  // namespace vertora

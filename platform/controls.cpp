@@ -3,13 +3,18 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 #include <algorithm>
 #include <limits>
 
@@ -42,18 +47,65 @@ QLabel* CreateLabel(const ControlTemplate& control, QWidget* parent) {
   return label;
 }
 
+// Pixels QLineEdit keeps free on each side of its text, inside the contents.
+constexpr int kLineEditTextMargin = 2;
+
+// A result: selectable and copyable, not changeable, grey like any
+// read-only field in whatever palette the desktop has now. A text wider
+// than the field shows elided with a visible "…" and whole in its tooltip,
+// and whole (scrollable) while the field has the focus.
+class ResultField : public QLineEdit {
+ public:
+  explicit ResultField(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    followPalette();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange) followPalette();
+    QLineEdit::changeEvent(event);
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip && !ShowsWholeText(this)) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+      return true;
+    }
+    return QLineEdit::event(event);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    if (hasFocus() || ShowsWholeText(this)) return QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    const QRect room = TextRoom(this);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(room, int(alignment()),
+                     fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+  }
+
+ private:
+  // Window colours for base and text, taken afresh from the inherited
+  // palette at every change, so a new desktop palette applies at once.
+  void followPalette() {
+    QPalette shown = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      shown.setBrush(group, QPalette::Base, shown.brush(group, QPalette::Window));
+      shown.setBrush(group, QPalette::Text, shown.brush(group, QPalette::WindowText));
+    }
+    if (shown != palette()) setPalette(shown);
+  }
+};
+
 QLineEdit* CreateEdit(const ControlTemplate& control, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
+  QLineEdit* edit =
+      control.kind == ControlKind::Result ? new ResultField(parent) : new QLineEdit(parent);
   // A field holds text of any length, as pasted; Qt's default cuts at 32767.
   edit->setMaxLength(std::numeric_limits<int>::max());
   edit->setAlignment(Horizontal(control.align) | Qt::AlignVCenter);
-  if (control.kind == ControlKind::Result) {
-    // Selectable and copyable, not changeable; grey like any read-only field.
-    edit->setReadOnly(true);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    edit->setPalette(palette);
-  }
   return edit;
 }
 
@@ -69,6 +121,7 @@ QLabel* CreateLink(QWidget* parent) {
 QPlainTextEdit* CreateTextArea(QWidget* parent) {
   auto* area = new QPlainTextEdit(parent);
   area->setReadOnly(true);
+  area->setTabChangesFocus(true);
   area->setLineWrapMode(QPlainTextEdit::NoWrap);
   area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   return area;
@@ -172,6 +225,21 @@ QWidget* CreateControl(const ControlTemplate& control, const QRect& geometry, QW
   if (control.kind != ControlKind::Picture)
     SetControlText(widget, QString::fromStdString(control.text));
   return widget;
+}
+
+QRect TextRoom(const QLineEdit* edit) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->hasFrame()
+                         ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                         : 0;
+  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+  return contents.marginsRemoved(edit->textMargins())
+      .adjusted(kLineEditTextMargin, 0, -kLineEditTextMargin, 0);
+}
+
+bool ShowsWholeText(const QLineEdit* edit) {
+  return edit->fontMetrics().horizontalAdvance(edit->text()) <= TextRoom(edit).width();
 }
 
 int RadioTextOffset(const QWidget* radio) {

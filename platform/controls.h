@@ -2,6 +2,7 @@
 // operations see it.
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +22,10 @@ void SetControlText(QWidget* widget, const QString& text);
 // Breaks `text` at spaces so that no line is wider than `width` pixels; a
 // word longer than the width stays on a line of its own.
 QString WrapText(const QString& text, const QFontMetrics& metrics, int width);
+
+// Where a line edit draws its text, and whether all of it fits there.
+QRect TextRoom(const QLineEdit* edit);
+bool ShowsWholeText(const QLineEdit* edit);
 
 // Pixels in front of a radio button's text: indicator and spacing.
 int RadioTextOffset(const QWidget* radio);

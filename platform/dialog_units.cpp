@@ -1,6 +1,7 @@
 #include "platform/dialog_units.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 namespace vertora {
 
@@ -10,7 +11,12 @@ void SubstituteDialogFonts() {
 }
 
 QFont DialogFont(const DialogTemplate& dialog) {
-  return QFont(QString::fromStdString(dialog.fontFace), dialog.fontPoints);
+  const qreal desktopPoints = QGuiApplication::font().pointSizeF();
+  const qreal scale =
+      desktopPoints > kTemplateDesktopPoints ? desktopPoints / kTemplateDesktopPoints : 1.0;
+  QFont font(QString::fromStdString(dialog.fontFace));
+  font.setPointSizeF(dialog.fontPoints * scale);
+  return font;
 }
 
 DialogUnits::DialogUnits(const QFont& font) {

@@ -13,7 +13,12 @@ namespace vertora {
 // Liberation Sans stands in for both. Call once before any window is built.
 void SubstituteDialogFonts();
 
-// The template's font at its point size.
+// The desktop font size the templates' point sizes were drawn for.
+inline constexpr qreal kTemplateDesktopPoints = 10;
+
+// The template's font at its point size, scaled up by as much as the
+// desktop's font is larger than kTemplateDesktopPoints (never down), so the
+// forms grow with the font a user chose.
 QFont DialogFont(const DialogTemplate& dialog);
 
 class DialogUnits {

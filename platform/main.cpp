@@ -1,14 +1,37 @@
 // The desktop program: the selector window, until it closes.
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include "platform/vertora_app.h"
 
-int main(int /*argc*/, char** argv) {
-  // The program takes no arguments; Qt gets only the program name and reads
-  // its own settings from its environment variables.
-  static int qtArgc = 1;
-  static char* qtArgv[] = {argv[0], nullptr};
-  QApplication application(qtArgc, qtArgv);
+namespace {
+
+void DescribeOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(
+      QStringLiteral("Calculator for business finance and managerial accounting.\n"
+                     "Qt's own options (such as -platform, -style, -reverse) are accepted too."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vertora::CVertoraApp::DescribeApplication();
+  {
+    // --help and --version answer without a display, before the window
+    // system starts; Qt's options are not known yet and pass here.
+    const QCoreApplication terminal(argc, argv);
+    QCommandLineParser early;
+    DescribeOptions(early);
+    early.parse(QCoreApplication::arguments());
+    if (early.isSet(QStringLiteral("help"))) early.showHelp();
+    if (early.isSet(QStringLiteral("version"))) early.showVersion();
+  }
+  QApplication application(argc, argv);  // takes Qt's own options out of argv
+  QCommandLineParser parser;
+  DescribeOptions(parser);
+  parser.process(application);  // anything else is an error, told on standard error
 
   vertora::CVertoraApp app;
   app.InitInstance();

@@ -1,20 +1,30 @@
 #include "platform/qt_dialog_host.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFontDatabase>
-#include <QGroupBox>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 #include "app/selection_pages.h"
+#include "forms/calculator_form.h"
 #include "forms/schedule.h"
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
@@ -56,17 +66,82 @@ class ClientArea : public QWidget {
   std::vector<Growing> growing_;
 };
 
-Qt::WindowFlags WindowFlags(const DialogTemplate& dialog) {
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+// A window with an owner is a dialog over it; the window without one is the
+// program's main window, which the desktop may also minimise.
+Qt::WindowFlags WindowFlags(const DialogTemplate& dialog, const QWidget* owner) {
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint;
+  flags |= owner != nullptr ? Qt::WindowFlags(Qt::Dialog)
+                            : Qt::WindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint);
   if (dialog.resizable) flags |= Qt::WindowMinMaxButtonsHint;
   return flags;
 }
 
-// The text after the tab of a menu item, "&Print...\tCtrl+P": its shortcut.
-QString ShortcutText(const std::string& itemText) {
-  const auto tab = itemText.find('\t');
-  return tab == std::string::npos ? QString() : QString::fromStdString(itemText.substr(tab + 1));
+// "&Print...\tCtrl+P": the item's text, then the shortcut after the tab.
+std::pair<QString, QString> MenuItemParts(const std::string& itemText) {
+  const QString text = QString::fromStdString(itemText);
+  const qsizetype tab = text.indexOf(u'\t');
+  return tab < 0 ? std::pair{text, QString()} : std::pair{text.left(tab), text.mid(tab + 1)};
+}
+
+// Room for a window on the screen it opens on, less its frame.
+QSize AvailableRoom(const QWidget* window) {
+  // Title bar and borders, which the window system adds around the window.
+  constexpr QSize kFrameAllowance(16, 48);
+  const QScreen* screen =
+      window->parentWidget() != nullptr ? window->parentWidget()->screen() : window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen == nullptr ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
+                           : screen->availableGeometry().size() - kFrameAllowance;
+}
+
+// The client area fills the window under its menu bar. When the window
+// would not fit on the screen, it opens as large as fits and its client
+// area scrolls, so that every control, OK and Cancel too, stays reachable.
+void PlaceClient(QDialog* window, ClientArea* client, const DialogTemplate& dialog) {
+  auto* layout = qobject_cast<QVBoxLayout*>(window->layout());
+  const int menuHeight = layout->menuBar() != nullptr ? layout->menuBar()->sizeHint().height() : 0;
+  const QSize needed = client->sizeHint() + QSize(0, menuHeight);
+  const QSize room = AvailableRoom(window);
+  if (needed.width() <= room.width() && needed.height() <= room.height()) {
+    if (!dialog.resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(client);
+    return;
+  }
+  auto* scroller = new QScrollArea(window);
+  scroller->setFrameShape(QFrame::NoFrame);
+  client->setMinimumSize(client->sizeHint());
+  scroller->setWidget(client);
+  scroller->setWidgetResizable(dialog.resizable);
+  layout->addWidget(scroller);
+  const int frame = 2 * scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  window->setMaximumSize(needed + QSize(frame, frame));
+  window->resize(needed.boundedTo(room));
+}
+
+QString GeometryKey(const DialogTemplate& dialog) {
+  return QStringLiteral("windows/%1/geometry").arg(dialog.id);
+}
+
+bool IsInput(const QWidget* widget) {
+  const auto* edit = qobject_cast<const QLineEdit*>(widget);
+  return (edit != nullptr && !edit->isReadOnly()) || qobject_cast<const QRadioButton*>(widget) ||
+         qobject_cast<const QTabBar*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+         qobject_cast<const QComboBox*>(widget);
+}
+
+// Of all the radios of a group, Tab stops at the checked one, else the first.
+void FollowCheckedRadio(QButtonGroup* group, const std::vector<QWidget*>& chain) {
+  QAbstractButton* stop = group->checkedButton();
+  for (QWidget* widget : chain) {
+    if (stop != nullptr) break;
+    if (auto* radio = qobject_cast<QAbstractButton*>(widget); group->buttons().contains(radio)) {
+      stop = radio;
+    }
+  }
+  for (QAbstractButton* radio : group->buttons()) {
+    radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 }  // namespace
@@ -75,6 +150,12 @@ DialogWindow::DialogWindow(QtDialogHost& host, QWidget* owner) : QDialog(owner),
 
 void DialogWindow::reject() {
   host_.runCommand(kCancelButton);
+}
+
+void DialogWindow::done(int result) {
+  const DialogTemplate& dialog = host_.dialog().dialogTemplate();
+  if (dialog.resizable) QSettings().setValue(GeometryKey(dialog), saveGeometry());
+  QDialog::done(result);
 }
 
 QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(dialog) {
@@ -90,18 +171,25 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
   } else {
     auto* window = new DialogWindow(*this, owner);
     root_ = window;
-    window->setWindowFlags(WindowFlags(tmpl));
+    window->setWindowFlags(WindowFlags(tmpl, owner));
     window->setWindowTitle(QString::fromStdString(tmpl.caption));
     window->setProperty("templateId", tmpl.id);
-    window->setFont(font);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (!tmpl.resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The template's font for the controls only: menus and message boxes
+    // keep the desktop's.
     auto* client = new ClientArea(window, size);
-    layout->addWidget(client);
+    client->setFont(font);
     buildMenu(window);
     buildControls(client);
+    PlaceClient(window, client, tmpl);
+    focusFirstInput();
+    if (tmpl.resizable) {
+      // As the user left it, but never larger than the screen has room for.
+      window->restoreGeometry(QSettings().value(GeometryKey(tmpl)).toByteArray());
+      window->resize(window->size().boundedTo(AvailableRoom(window)));
+    }
   }
   root_->setObjectName(QStringLiteral("dialog-%1").arg(tmpl.id));
 }
@@ -114,87 +202,193 @@ void QtDialogHost::setApplicationCommands(ApplicationCommands commands) {
   ApplicationCommandsSlot() = std::move(commands);
 }
 
+const FormSpec* QtDialogHost::form() const {
+  const auto* calculator = dynamic_cast<const CalculatorForm*>(&dialog_);
+  return calculator != nullptr ? &calculator->form() : nullptr;
+}
+
 void QtDialogHost::buildControls(QWidget* client) {
   const DialogTemplate& tmpl = dialog_.dialogTemplate();
-  const DialogUnits units(client->font());
-  auto* radios = new QButtonGroup(client);  // one group per window, none checked at start
-  std::vector<QWidget*> tabOrder;
-  std::vector<QWidget*> groupBoxes;
-
-  for (const ControlTemplate& control : tmpl.controls) {
-    const QRect geometry = units.toPixels(control.rect);
-    QWidget* widget = nullptr;
-    QWidget* focusTarget = nullptr;
-    if (control.kind == ControlKind::TabControl) {
-      auto* tabbed = dynamic_cast<TabbedDialog*>(&dialog_);
-      if (tabbed == nullptr) {  // no pages to show: leave the place empty
-        widgets_.push_back(nullptr);
-        continue;
-      }
-      auto* tabs = new TabControl(tabbed->tabControl(), client);
-      tabs->setGeometry(geometry);
-      tabs->setObjectName(QString::number(control.id));
-      tabs->tabBar()->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-      widget = tabs;
-      focusTarget = tabs->tabBar();
-    } else {
-      widget = CreateControl(control, geometry, client);
-      focusTarget = widget;
-    }
-    widgets_.push_back(widget);
+  radios_ = new QButtonGroup(client);  // one group per window, none checked at start
+  widgets_.assign(tmpl.controls.size(), nullptr);
+  // Group boxes first, larger ones before the smaller ones they frame, so
+  // that every control is made inside the group box that frames it.
+  std::vector<size_t> creation(tmpl.controls.size());
+  std::iota(creation.begin(), creation.end(), size_t{0});
+  const auto groupArea = [&tmpl](size_t i) {
+    const ControlTemplate& c = tmpl.controls[i];
+    return c.kind == ControlKind::GroupBox ? long{c.rect.width} * c.rect.height : 0L;
+  };
+  std::ranges::stable_sort(creation,
+                           [&](size_t a, size_t b) { return groupArea(a) > groupArea(b); });
+  for (const size_t index : creation) {
+    const ControlTemplate& control = tmpl.controls[index];
+    QWidget* widget = createWidget(index, client);
+    widgets_[index] = widget;
+    if (widget == nullptr) continue;
     if (control.id != kNoControlId) controls_.emplace(control.id, widget);
-    if (control.tabStop) tabOrder.push_back(focusTarget);
+    wireWidget(control, widget, client);
+  }
+  nameFields();
+  orderTabs();
+  FollowCheckedRadio(radios_, tabChain_);
+  QObject::connect(radios_, &QButtonGroup::buttonToggled, client,
+                   [this] { FollowCheckedRadio(radios_, tabChain_); });
+  moveDefaultButtonWithFocus();
+}
 
-    if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-      radios->addButton(radio);
-    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-      const int command = control.id;
-      QObject::connect(button, &QPushButton::clicked, button,
-                       [this, command] { runCommand(command); });
-    } else if (qobject_cast<QGroupBox*>(widget)) {
-      groupBoxes.push_back(widget);
-    } else if (control.kind == ControlKind::TextArea && tmpl.resizable) {
-      if (auto* area = dynamic_cast<ClientArea*>(client)) area->addGrowing(widget);
+// The widget of one control, placed inside the group box that frames it;
+// nullptr for a tab control with no pages to show.
+QWidget* QtDialogHost::createWidget(size_t index, QWidget* client) {
+  const DialogTemplate& tmpl = dialog_.dialogTemplate();
+  const ControlTemplate& control = tmpl.controls[index];
+  const DialogUnits units(client->font());
+  QWidget* parent = client;
+  QRect geometry = units.toPixels(control.rect);
+  if (const ControlTemplate* group = FramingGroup(tmpl, control)) {
+    parent = widgets_.at(size_t(group - tmpl.controls.data()));
+    geometry.translate(-units.toPixels(group->rect).topLeft());
+  }
+  if (control.kind != ControlKind::TabControl) return CreateControl(control, geometry, parent);
+
+  auto* tabbed = dynamic_cast<TabbedDialog*>(&dialog_);
+  if (tabbed == nullptr) return nullptr;  // no pages to show: leave the place empty
+  auto* tabs = new TabControl(tabbed->tabControl(), parent);
+  tabs->setGeometry(geometry);
+  tabs->setObjectName(QString::number(control.id));
+  tabs->tabBar()->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  return tabs;
+}
+
+void QtDialogHost::wireWidget(const ControlTemplate& control, QWidget* widget, QWidget* client) {
+  if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+    radios_->addButton(radio);
+  } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    const int command = control.id;
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [this, command] { runCommand(command); });
+  } else if (control.kind == ControlKind::TextArea && dialog_.dialogTemplate().resizable) {
+    if (auto* area = dynamic_cast<ClientArea*>(client)) area->addGrowing(widget);
+  }
+}
+
+// A screen reader says each field's label with it: the text beside it (its
+// buddy, so a mnemonic there reaches the field), else the title of the
+// group box around it, else the window's caption. A radio says its text
+// as written, not as wrapped.
+void QtDialogHost::nameFields() {
+  const DialogTemplate& tmpl = dialog_.dialogTemplate();
+  for (size_t i = 0; i < tmpl.controls.size(); ++i) {
+    const ControlTemplate& control = tmpl.controls[i];
+    QWidget* widget = widgets_[i];
+    if (widget == nullptr) continue;
+    switch (control.kind) {
+      case ControlKind::Radio:
+        widget->setAccessibleName(QString::fromStdString(control.text));
+        break;
+      case ControlKind::Edit:
+      case ControlKind::Result:
+      case ControlKind::Choice:
+      case ControlKind::ListEdit:
+      case ControlKind::TextArea: {
+        if (const ControlTemplate* label = RowLabel(tmpl, control)) {
+          const size_t labelIndex = size_t(label - tmpl.controls.data());
+          if (auto* shown = qobject_cast<QLabel*>(widgets_[labelIndex])) shown->setBuddy(widget);
+        }
+        std::string name = FieldLabel(tmpl, control.id);
+        widget->setAccessibleName(QString::fromStdString(name.empty() ? tmpl.caption : name));
+        break;
+      }
+      default:
+        break;
     }
   }
-  // Frames are drawn behind what they frame.
-  for (QWidget* group : groupBoxes) group->lower();
-  for (size_t i = 1; i < tabOrder.size(); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-  if (!tabOrder.empty()) tabOrder.front()->setFocus();
+}
+
+void QtDialogHost::orderTabs() {
+  for (const size_t index : TabOrder(dialog_.dialogTemplate(), form())) {
+    QWidget* widget = widgets_[index];
+    if (auto* tabs = qobject_cast<TabControl*>(widget)) {
+      // The tab strip, then the page on show: hidden pages take no focus.
+      tabChain_.push_back(tabs->tabBar());
+      for (int page = 0; page < tabs->tabBar()->count(); ++page) {
+        const std::vector<QWidget*>& pageChain = tabs->pageHost(page).tabChain();
+        tabChain_.insert(tabChain_.end(), pageChain.begin(), pageChain.end());
+      }
+    } else if (widget != nullptr) {
+      tabChain_.push_back(widget);
+    }
+  }
+  for (size_t i = 1; i < tabChain_.size(); ++i)
+    QWidget::setTabOrder(tabChain_[i - 1], tabChain_[i]);
+}
+
+// A window opens with the focus in its first input, or else on its default
+// button: on what a user acts on first.
+void QtDialogHost::focusFirstInput() {
+  QWidget* first = nullptr;
+  for (QWidget* widget : tabChain_) {
+    if ((widget->focusPolicy() & Qt::TabFocus) && IsInput(widget)) {
+      first = widget;
+      break;
+    }
+  }
+  if (first == nullptr) {
+    for (QWidget* widget : tabChain_) {
+      auto* button = qobject_cast<QPushButton*>(widget);
+      if (button != nullptr && button->isDefault()) first = button;
+    }
+  }
+  if (first == nullptr && !tabChain_.empty()) first = tabChain_.front();
+  if (first != nullptr) first->setFocus();
+}
+
+// In a form of several sections, Enter presses the button of the section
+// that holds the focus.
+void QtDialogHost::moveDefaultButtonWithFocus() {
+  const FormSpec* spec = form();
+  if (spec == nullptr || spec->sections.size() < 2) return;
+  auto sectionButton = std::make_shared<std::map<const QWidget*, QPushButton*>>();
+  for (const Section& section : spec->sections) {
+    auto* button = qobject_cast<QPushButton*>(control(section.button));
+    if (button == nullptr) continue;
+    for (const Input& input : section.inputs) sectionButton->emplace(control(input.id), button);
+    for (const Result& result : section.results) sectionButton->emplace(control(result.id), button);
+  }
+  QObject::connect(qApp, &QApplication::focusChanged, root_,
+                   [sectionButton](QWidget* /*old*/, QWidget* now) {
+                     const auto found = sectionButton->find(now);
+                     if (found != sectionButton->end()) found->second->setDefault(true);
+                   });
 }
 
 void QtDialogHost::buildMenu(QDialog* window) {
   const DialogTemplate& tmpl = dialog_.dialogTemplate();
   if (tmpl.menu.empty()) return;
   auto* bar = new QMenuBar(window);
-  bar->setFont(QFont());  // menus keep the desktop's font, not the dialog's
   for (const MenuPopup& popup : tmpl.menu) {
     QMenu* menu = bar->addMenu(QString::fromStdString(popup.title));
     for (const MenuItem& item : popup.items) {
-      // Qt shows the text after the tab as the item's shortcut.
-      QAction* action = menu->addAction(QString::fromStdString(item.text));
+      const auto [text, keys] = MenuItemParts(item.text);
+      QAction* action = menu->addAction(text);
+      const QKeySequence sequence(keys, QKeySequence::PortableText);
+      action->setShortcut(sequence);
+      const bool isCopy = !keys.isEmpty() && sequence == QKeySequence(QKeySequence::Copy);
       const int command = item.command;
       QObject::connect(action, &QAction::triggered, window,
-                       [this, command] { runCommand(command); });
-      const QString keys = ShortcutText(item.text);
-      if (!keys.isEmpty()) addShortcut(keys, command);
+                       [this, command, isCopy] { runMenuCommand(command, isCopy); });
     }
   }
   window->layout()->setMenuBar(bar);
 }
 
-void QtDialogHost::addShortcut(const QString& keys, int command) {
-  const QKeySequence sequence(keys, QKeySequence::PortableText);
-  auto* shortcut = new QShortcut(sequence, root_);
-  const bool isCopy = sequence == QKeySequence(QKeySequence::Copy);
-  QObject::connect(shortcut, &QShortcut::activated, root_, [this, command, isCopy] {
-    // Copy takes the selection when there is one, as text fields do.
-    if (QPlainTextEdit* area = isCopy ? textAreaWithSelection() : nullptr) {
-      area->copy();
-      return;
-    }
-    runCommand(command);
-  });
+void QtDialogHost::runMenuCommand(int command, bool isCopy) {
+  // Copy takes the selection when there is one, as text fields do.
+  if (QPlainTextEdit* area = isCopy ? textAreaWithSelection() : nullptr) {
+    area->copy();
+    return;
+  }
+  runCommand(command);
 }
 
 QPlainTextEdit* QtDialogHost::textAreaWithSelection() const {
@@ -211,7 +405,16 @@ int QtDialogHost::exec() {
 }
 
 void QtDialogHost::runCommand(int commandId) {
-  if (dialog_.onCommand(commandId, *this)) return;
+  firstWrittenResult_ = nullptr;
+  messageShown_ = false;
+  if (dialog_.onCommand(commandId, *this)) {
+    // A screen reader then reads the first result; a message box spoke for itself.
+    if (firstWrittenResult_ != nullptr && !messageShown_ && root_ != nullptr &&
+        root_->isVisible()) {
+      firstWrittenResult_->setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
   // The platform's own OK and Cancel end a window that does not bind them.
   if (commandId == kOkButton || commandId == kCancelButton) {
     if (auto* window = qobject_cast<QDialog*>(root_.data())) {
@@ -233,10 +436,18 @@ std::u16string QtDialogHost::itemText(int controlId) const {
 }
 
 void QtDialogHost::setItemText(int controlId, std::u16string_view text) {
-  if (QWidget* widget = control(controlId)) SetControlText(widget, ToQt(text));
+  QWidget* widget = control(controlId);
+  if (widget == nullptr) return;
+  SetControlText(widget, ToQt(text));
+  const ControlTemplate* written = dialog_.dialogTemplate().control(controlId);
+  if (firstWrittenResult_ == nullptr && written != nullptr &&
+      written->kind == ControlKind::Result) {
+    firstWrittenResult_ = widget;
+  }
 }
 
 void QtDialogHost::messageBox(std::u16string_view text, std::u16string_view caption) {
+  messageShown_ = true;
   QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::Ok, root_->window());
   box.exec();
 }

@@ -9,14 +9,18 @@
 
 #include "forms/dialog.h"
 
+class QButtonGroup;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace vertora {
 
 class QtDialogHost;
+struct FormSpec;
 
 // The modal window of a host. Escape and the close box come here as a
-// press of Cancel.
+// press of Cancel. A resizable window keeps its size and place for the next
+// time it opens.
 class DialogWindow : public QDialog {
   Q_OBJECT
 
@@ -25,6 +29,7 @@ class DialogWindow : public QDialog {
   QtDialogHost& host() const { return host_; }
 
   void reject() override;
+  void done(int result) override;
 
  private:
   QtDialogHost& host_;
@@ -56,6 +61,9 @@ class QtDialogHost : public DialogHost {
   // The widget of each template control, in template order; nullptr for a
   // control that has no widget here.
   const std::vector<QWidget*>& widgets() const { return widgets_; }
+  // The widgets Tab may visit, in reading order (a radio group's items all
+  // stand in it; only one of them at a time takes Tab).
+  const std::vector<QWidget*>& tabChain() const { return tabChain_; }
   Dialog& dialog() const { return dialog_; }
 
   std::u16string itemText(int controlId) const override;
@@ -68,14 +76,27 @@ class QtDialogHost : public DialogHost {
 
  private:
   void buildControls(QWidget* client);
+  QWidget* createWidget(size_t index, QWidget* client);
+  void wireWidget(const ControlTemplate& control, QWidget* widget, QWidget* client);
+  void nameFields();
+  void orderTabs();
+  void focusFirstInput();
+  void moveDefaultButtonWithFocus();
   void buildMenu(QDialog* window);
-  void addShortcut(const QString& keys, int command);
+  void runMenuCommand(int command, bool isCopy);
   QPlainTextEdit* textAreaWithSelection() const;
+  const FormSpec* form() const;
 
   Dialog& dialog_;
   QPointer<QWidget> root_;
   std::map<int, QWidget*> controls_;
   std::vector<QWidget*> widgets_;
+  std::vector<QWidget*> tabChain_;
+  QButtonGroup* radios_ = nullptr;
+  // While a command runs: the first result it wrote and whether it said
+  // something in a message box, to move the focus to what it produced.
+  QPointer<QWidget> firstWrittenResult_;
+  bool messageShown_ = false;
 };
 
 }  // namespace vertora

@@ -1,6 +1,9 @@
 #include "platform/tab_control.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 
@@ -9,15 +12,35 @@
 namespace vertora {
 namespace {
 
-// The desktop's style with the native tab padding: six pixels each side.
+// The application's running style (a platform theme's too) with the
+// native tab padding: six pixels each side.
 class TabPaddingStyle : public QProxyStyle {
  public:
+  TabPaddingStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
   int pixelMetric(PixelMetric metric, const QStyleOption* option,
                   const QWidget* widget) const override {
     if (metric == PM_TabBarTabHSpace) return 12;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 };
+
+// +1 for the next tab, -1 for the previous one, 0 for a key that switches
+// none: Ctrl+Tab and Ctrl+Page Down, Ctrl+Shift+Tab and Ctrl+Page Up.
+int TabStep(const QKeyEvent& key) {
+  if (!(key.modifiers() & Qt::ControlModifier)) return 0;
+  switch (key.key()) {
+    case Qt::Key_Tab:
+      return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
+    case Qt::Key_PageDown:
+      return 1;
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+      return -1;
+    default:
+      return 0;
+  }
+}
 
 }  // namespace
 
@@ -47,6 +70,19 @@ TabControl::TabControl(TAB_Ctrl& tabs, QWidget* parent)
   tabs_.CreatePages();
   PlacePages();
   connect(bar_, &QTabBar::currentChanged, this, [this](int index) { showSelectedPage(index); });
+  // The keys that switch tabs work wherever the focus is in the window.
+  window()->installEventFilter(this);
+}
+
+bool TabControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    if (const int step = TabStep(*static_cast<QKeyEvent*>(event)); step != 0) {
+      const int count = bar_->count();
+      bar_->setCurrentIndex((bar_->currentIndex() + step + count) % count);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 TabControl::~TabControl() {
@@ -56,8 +92,17 @@ TabControl::~TabControl() {
 void TabControl::showSelectedPage(int index) {
   const std::optional<int> hidden = tabs_.ShowPage(index);
   if (!hidden) return;
-  pageHosts_.at(*hidden)->widget()->hide();
-  pageHosts_.at(index)->widget()->show();
+  QWidget* oldPage = pageHosts_.at(*hidden)->widget();
+  QWidget* newPage = pageHosts_.at(index)->widget();
+  const bool focusInPage = oldPage->isAncestorOf(QApplication::focusWidget());
+  newPage->show();
+  oldPage->hide();
+  // The focus goes with the page, to the item Tab would reach there.
+  if (focusInPage) {
+    for (QWidget* widget : pageHosts_.at(index)->tabChain()) {
+      if (widget->focusPolicy() & Qt::TabFocus) return widget->setFocus(Qt::TabFocusReason);
+    }
+  }
 }
 
 // Under the tab strip, within the frame: the page rectangle follows the

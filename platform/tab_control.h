@@ -1,6 +1,7 @@
 // The selector's tab control: a strip of text tabs with the selection pages
 // placed under it. The page on show follows the selected tab, whether the
-// mouse or the keyboard selected it.
+// mouse or the keyboard selected it; Ctrl+Tab and Ctrl+Page Down (with
+// Shift, or Page Up, backwards) switch tabs from anywhere in the window.
 #pragma once
 
 #include <QTabBar>
@@ -32,6 +33,7 @@ class TabControl : public QWidget {
   QtDialogHost& pageHost(int index) const { return *pageHosts_.at(index); }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 

@@ -11,9 +11,19 @@
 namespace vertora {
 
 void CVertoraApp::PrepareApplication() {
-  QApplication::setApplicationName(QStringLiteral("Vertora"));
-  QApplication::setWindowIcon(ApplicationIcon());
+  DescribeApplication();
+  // The desktop's icon theme first (the installed icon, or the user's own),
+  // the icon drawn here when the theme has none.
+  QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, ApplicationIcon()));
   SubstituteDialogFonts();
+}
+
+void CVertoraApp::DescribeApplication() {
+  QApplication::setApplicationName(QStringLiteral("Vertora"));
+  QApplication::setOrganizationName(QStringLiteral("Vertora"));
+  QApplication::setApplicationVersion(QStringLiteral(VERTORA_VERSION));
+  // Lets a dock or task bar match the windows to the desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(kDesktopId);
 }
 
 bool CVertoraApp::InitInstance() {

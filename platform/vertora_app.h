@@ -9,10 +9,15 @@ namespace vertora {
 
 class QtDialogHost;
 
+// The id shared by the desktop entry, the AppStream metainfo and the icon.
+inline constexpr char kDesktopId[] = "org.vertora.vertora";
+
 class CVertoraApp {
  public:
   // Name, icon and fonts of every window; also what the tests need.
   static void PrepareApplication();
+  // Name, version and desktop id: all that --help and --version need.
+  static void DescribeApplication();
 
   // Runs the selector until it closes. Returns false: the process then ends.
   bool InitInstance();

@@ -6,8 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 
-desktop-file-validate packaging/vertora.desktop
-appstreamcli validate --no-net packaging/org.vertora.Vertora.metainfo.xml
+# The install tree as the package lays it out: desktop entry, metainfo and
+# icon share one id.
+tree=$(mktemp -d /tmp/vertora-tree.XXXXXX)
+DESTDIR="$tree" cmake --install "$build" --prefix /usr >/dev/null
+desktop-file-validate "$tree/usr/share/applications/org.vertora.vertora.desktop"
+appstreamcli validate --pedantic --no-net "$tree/usr/share/metainfo/org.vertora.vertora.metainfo.xml"
+test -f "$tree/usr/share/icons/hicolor/scalable/apps/org.vertora.vertora.svg"
+rm -rf "$tree"
 
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/vertora_*.deb | head -n 1)
@@ -44,6 +50,7 @@ chroot "$root" env QT_QPA_PLATFORM=offscreen timeout 5 vertora
 status=$?
 set -e
 [ "$status" -eq 124 ] || { echo "vertora exited with $status"; exit 1; }
-test -f "$root/usr/share/applications/vertora.desktop"
-test -f "$root/usr/share/icons/hicolor/48x48/apps/vertora.png"
+test -f "$root/usr/share/applications/org.vertora.vertora.desktop"
+test -f "$root/usr/share/icons/hicolor/48x48/apps/org.vertora.vertora.png"
+chroot "$root" vertora --version
 echo "package installs and runs"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the program for a person to look at, in screenshots/:
 #   <template id>.png  every dialog template rendered offscreen
+#   font-16pt/<template id>.png  the same at a desktop font of 16 pt
+#   dark/<template id>.png  the same in a dark desktop palette
 #   selector-screen.png  the real program on a virtual X display
 #   schedule-table.png, schedule-chart.png  the schedule window with a
 #     360-row dated schedule on the virtual display, also copied to docs/
@@ -16,8 +18,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel 2
 mkdir -p "$out"
 
-VERTORA_SCREENSHOT_DIR="$out" QT_QPA_PLATFORM=offscreen \
-  "$build/tests/vertora_gui_tests" --gtest_filter='RenderTemplates.*' --gtest_brief=1
+render() {  # folder, then environment settings
+  local folder=$1
+  shift
+  mkdir -p "$folder"
+  env VERTORA_SCREENSHOT_DIR="$folder" QT_QPA_PLATFORM=offscreen "$@" \
+    "$build/tests/vertora_gui_tests" --gtest_filter='RenderTemplates.*' --gtest_brief=1
+}
+render "$out"
+render "$out/font-16pt" VERTORA_TEST_FONT_POINTS=16
+render "$out/dark" VERTORA_TEST_DARK_PALETTE=1
 
 # On the virtual display: start the program, photograph the screen once its
 # window is up, then end the program we started.

@@ -5,6 +5,7 @@
 
 #include "app/catalogue.h"
 #include "app/selector.h"
+#include "forms/choice_menu.h"
 #include "forms/memory_host.h"
 
 namespace vertora {
@@ -77,13 +78,17 @@ TEST(SelectorDispatchTest, EachCatalogueChoiceOpensItsForm) {
   }
 }
 
-TEST_F(SelectorTest, NothingSelectedOpensNothingAndSaysNothing) {
-  for (int tab = 0; tab < kPageCount; ++tab) {
+// Nothing chosen on the page on show (a choice on another page does not
+// count): OK opens nothing and says so.
+TEST_F(SelectorTest, NothingSelectedOpensNothingAndSaysSo) {
+  choose(0, 1008);
+  for (int tab = 1; tab < kPageCount; ++tab) {
     show(tab);
     host.press(selector, kOkButton);
   }
   EXPECT_TRUE(host.children().empty());
-  EXPECT_TRUE(host.messages().empty());
+  const ShownMessage nothingChosen{kNothingChosenText, u"VERTORA"};
+  EXPECT_EQ(host.messages(), std::vector<ShownMessage>(kPageCount - 1, nothingChosen));
   EXPECT_FALSE(host.ended());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/catalogue.h"
+#include "forms/choice_menu.h"
 #include "forms/memory_host.h"
 #include "forms/utf.h"
 #include "investment/annuity.h"
@@ -34,14 +35,15 @@ std::u16string ReportOf(const MemoryHost::ChildRun& child) {
   return {};
 }
 
-TEST(MortgageMenuTest, OkWithoutAChoiceOpensNothing) {
+TEST(MortgageMenuTest, OkWithoutAChoiceOpensNothingAndSaysSo) {
   const auto menu = CreateDialog("PASKOLOS_MAIN_6_7");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->templateId(), 368);
   MemoryHost host;
   host.press(*menu, kOkButton);
   EXPECT_TRUE(host.children().empty());
-  EXPECT_TRUE(host.messages().empty());
+  EXPECT_EQ(host.messages(),
+            (std::vector<ShownMessage>{{kNothingChosenText, u"7. Mortgage calculator"}}));
   EXPECT_FALSE(host.ended());
 }
 

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QShortcut>
+#include <QTest>
 
 #include "app/catalogue.h"
 #include "app/selector.h"
@@ -32,26 +33,16 @@ struct OpenForm {
   QtDialogHost host;
 };
 
-// The widgets that Tab visits, in order, from the first one.
-std::vector<QWidget*> TabChain(QWidget* first) {
-  std::vector<QWidget*> chain = {first};
-  for (QWidget* next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
-    if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(first->window())) {
-      chain.push_back(next);
-    }
-  }
-  return chain;
-}
-
 TEST(QtDialogHostTest, RoaFormShowsOneMessagePerBadFieldThenNaNThenTheResult) {
   OpenForm roa("ROA_3_2");
   QWidget* window = roa.host.widget();
   EXPECT_EQ(window->windowTitle(), "2. ROA (Return on Assets)");
   EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "a form cannot be resized";
-  EXPECT_EQ(window->focusWidget(), roa.host.control(kOkButton));
-  EXPECT_EQ(TabChain(roa.host.control(kOkButton)),
-            (std::vector<QWidget*>{roa.host.control(1), roa.host.control(2), roa.host.control(1017),
-                                   roa.host.control(1018), roa.host.control(1020)}));
+  EXPECT_EQ(window->focusWidget(), roa.host.control(1017)) << "the first input";
+  EXPECT_EQ(TabStops(roa.host.control(1017)),
+            (std::vector<QWidget*>{roa.host.control(1017), roa.host.control(1018),
+                                   roa.host.control(kOkButton), roa.host.control(1020),
+                                   roa.host.control(kCancelButton)}));
 
   {
     ModalDriver driver;
@@ -69,6 +60,7 @@ TEST(QtDialogHostTest, RoaFormShowsOneMessagePerBadFieldThenNaNThenTheResult) {
   TypeText(roa.field(1018), "300");
   PressKey(roa.field(1018), Qt::Key_Return);  // Enter in a field presses the default button
   EXPECT_EQ(roa.host.itemText(1020), u"-5.00");
+  EXPECT_EQ(window->focusWidget(), roa.field(1020)) << "a screen reader reads the result";
 
   // Results can be selected and copied but not changed.
   EXPECT_TRUE(roa.field(1020)->isReadOnly());
@@ -125,19 +117,15 @@ class ReportWindowTest : public testing::Test {
   ReportWindowTest() : report([] { return std::u16string(kText); }), host(report, nullptr) {
     SetReportHost(&platform);
     report.onInitDialog(host);
-    host.widget()->show();
+    ShowActive(host.widget());
   }
   ~ReportWindowTest() override { SetReportHost(nullptr); }
 
   QPlainTextEdit* area() const {
     return qobject_cast<QPlainTextEdit*>(host.control(kReportTextArea));
   }
-  void pressShortcut(const QKeySequence& keys) const {
-    for (QShortcut* shortcut : host.widget()->findChildren<QShortcut*>()) {
-      if (shortcut->key() == keys) return emit shortcut->activated();
-    }
-    ADD_FAILURE() << "no shortcut " << keys.toString().toStdString();
-  }
+  // The keys pressed in the text, which has the focus.
+  void pressShortcut(const QKeySequence& keys) const { QTest::keySequence(area(), keys); }
 
   MemoryReportHost platform;
   ReportWindow report;
@@ -175,11 +163,46 @@ TEST_F(ReportWindowTest, CtrlPPrintsAndTheMenuRunsTheCommands) {
   EXPECT_EQ(application.commands, std::vector<int>{kAboutCommand}) << "About is the application's";
 }
 
+TEST_F(ReportWindowTest, OpensInItsNamedTextAndEscapeLeavesEvenFromTheMenu) {
+  EXPECT_EQ(QApplication::focusWidget(), area());
+  EXPECT_TRUE(area()->focusPolicy() & Qt::TabFocus);
+  EXPECT_EQ(area()->accessibleName(), "REPORT");
+  QTest::keyClick(area(), Qt::Key_F, Qt::AltModifier);
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr) << "Alt+F opens the File menu";
+  QTest::keyClick(menu, Qt::Key_Escape);
+  // The first Escape leaves the menu bar, the next one the window.
+  for (int press = 0; press < 2 && host.widget()->isVisible(); ++press) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  }
+  EXPECT_FALSE(host.widget()->isVisible());
+}
+
+TEST_F(ReportWindowTest, MenuItemsCarryTheirShortcutsForAssistiveTechnology) {
+  QStringList shortcuts;
+  for (const QAction* action : host.widget()->findChildren<QAction*>()) {
+    EXPECT_FALSE(action->text().contains(u'\t')) << action->text().toStdString();
+    if (!action->shortcut().isEmpty()) shortcuts << action->shortcut().toString();
+  }
+  EXPECT_EQ(shortcuts, (QStringList{"Ctrl+Shift+S", "Ctrl+P", "Ctrl+C"}));
+}
+
 TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
   EXPECT_TRUE(host.widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
   const QSize before = area()->size();
   host.widget()->resize(host.widget()->size() + QSize(120, 80));
   EXPECT_EQ(area()->size(), before + QSize(120, 80));
+}
+
+// The report window opens again as large as the user left it.
+TEST_F(ReportWindowTest, KeepsItsSizeForTheNextOpening) {
+  const QSize chosen = host.widget()->size() + QSize(40, 30);
+  host.widget()->resize(chosen);
+  PressKey(area(), Qt::Key_Escape);
+  ReportWindow again([] { return std::u16string(kText); });
+  QtDialogHost next(again, nullptr);
+  EXPECT_EQ(next.widget()->size(), chosen);
 }
 
 TEST(QtReportHostTest, CopiesPlainTextAndShowsErrorsWithAnIconAndNoOwner) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTest>
 
 #include "app/selector.h"
 
@@ -16,7 +17,8 @@ namespace vertora::gui_test {
 namespace {
 
 constexpr int kPollMs = 10;
-// Long enough for any window of a test; short enough that a stuck test ends.
+// Long enough for any window of a test to be handled; short enough that a
+// stuck test ends.
 constexpr int kTimeoutTicks = 20'000 / kPollMs;
 
 }  // namespace
@@ -39,8 +41,24 @@ BuiltWindow BuildWindow(int templateId) {
   built.host = std::make_unique<QtDialogHost>(
       *built.dialog, nullptr, page ? QtDialogHost::Kind::Page : QtDialogHost::Kind::Window);
   built.dialog->onInitDialog(*built.host);
-  built.host->widget()->show();
+  ShowActive(built.host->widget());
   return built;
+}
+
+QPalette DarkPalette() {
+  QPalette dark(QColor(0x35, 0x35, 0x35));  // window; Qt derives the rest
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  return dark;
+}
+
+void ShowActive(QWidget* window) {
+  window->show();
+  if (!window->isWindow()) return;
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window, 2000)) << Describe(window).toStdString();
 }
 
 void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
@@ -66,6 +84,16 @@ void ClickAt(QWidget* target, QPoint position) {
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(target, &release);
+}
+
+std::vector<QWidget*> TabStops(QWidget* first) {
+  std::vector<QWidget*> chain = {first};
+  for (QWidget* next = first->nextInFocusChain(); next != first; next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(first->window())) {
+      chain.push_back(next);
+    }
+  }
+  return chain;
 }
 
 int TemplateOf(const QWidget* window) {
@@ -164,9 +192,15 @@ void ModalDriver::poll() {
   }
   if (top == nullptr || !top->isVisible() || handled_.contains(top)) return;
   handled_.append(top);
-  if (auto* box = qobject_cast<QMessageBox*>(top))
-    seen_.append(box->windowTitle() + ": " + box->text());
-  if (expected_.empty() || !expected_.front().matches(top)) {
+  ticks_ = 0;
+  auto* box = qobject_cast<QMessageBox*>(top);
+  if (box != nullptr) seen_.append(box->windowTitle() + ": " + box->text());
+  const bool matches = !expected_.empty() && expected_.front().matches(top);
+  if (box != nullptr && !matches && closeOtherMessages_) {
+    QTimer::singleShot(0, box, [box] { PressKey(box, Qt::Key_Return); });
+    return;
+  }
+  if (!matches) {
     closeUnexpected(top, QStringLiteral("opened unexpectedly"));
     return;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "forms/dialog.h"
 #include "platform/qt_dialog_host.h"
@@ -27,9 +29,19 @@ struct BuiltWindow {
 };
 BuiltWindow BuildWindow(int templateId);
 
+// A dark desktop palette: light text on dark grey.
+QPalette DarkPalette();
+
+// Shows a window and makes it the active one, as a click on it would.
+void ShowActive(QWidget* window);
+
 void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void TypeText(QWidget* target, const QString& text);
 void ClickAt(QWidget* target, QPoint position);
+
+// The widgets that Tab visits, in order, from `first` (which need not take
+// Tab itself).
+std::vector<QWidget*> TabStops(QWidget* first);
 
 // The template id of a window built by QtDialogHost; 0 for other windows.
 int TemplateOf(const QWidget* window);
@@ -39,8 +51,9 @@ QtDialogHost& HostOf(QWidget* window);
 void ClickButton(QWidget* window, int buttonId);
 
 // Acts on each modal window as it opens, in the order the test expects
-// them. A modal window that nobody expected (or one that stays open too
-// long) is recorded, closed and fails the test, so no test ever hangs.
+// them. A modal window that nobody expected (or one left open too long
+// with no other window opening meanwhile) is recorded, closed and fails
+// the test, so no test ever hangs.
 class ModalDriver {
  public:
   using Action = std::function<void(QWidget* window)>;
@@ -59,6 +72,10 @@ class ModalDriver {
   // icon, closed by its OK button.
   void expectMessage(const QString& caption, const QString& text);
 
+  // From now on, message boxes that no expectation matches are closed with
+  // Enter (as a keyboard user would) instead of failing the test.
+  void closeOtherMessagesByKey() { closeOtherMessages_ = true; }
+
   // Texts of message boxes seen, "caption: text", in order.
   const QStringList& seen() const { return seen_; }
 
@@ -74,6 +91,7 @@ class ModalDriver {
   std::deque<Expected> expected_;
   QList<QPointer<QWidget>> handled_;
   QStringList seen_;
+  bool closeOtherMessages_ = false;
   QTimer timer_;
   int ticks_ = 0;
 };

@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <cmath>
 #include <set>
 
+#include "app/catalogue.h"
+#include "forms/calculator_form.h"
 #include "forms/dialog_template.h"
 #include "platform/controls.h"
 #include "platform/tab_control.h"
@@ -30,6 +33,15 @@ const std::set<int> kLayoutFixesPending = {};
 std::vector<int> AllTemplateIds() {
   std::vector<int> ids;
   for (const DialogTemplate& dialog : AllDialogTemplates()) ids.push_back(dialog.id);
+  return ids;
+}
+
+// The templates of windows, not of pages inside the selector.
+std::vector<int> WindowTemplateIds() {
+  std::vector<int> ids;
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    if (!dialog.child) ids.push_back(dialog.id);
+  }
   return ids;
 }
 
@@ -110,11 +122,17 @@ QString TextFault(QWidget* widget) {
   return {};
 }
 
+// Where a control lies in its window: controls framed by a group box are
+// its children.
+QRect InWindow(const QWidget* widget) {
+  return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 // The strip of a group box's title, which framed controls must leave free.
 QRect TitleStrip(QWidget* widget) {
   auto* group = qobject_cast<QGroupBox*>(widget);
   if (group == nullptr || group->title().isEmpty()) return {};
-  const QRect frame = group->geometry();
+  const QRect frame = InWindow(group);
   return QRect(frame.left(), frame.top(), frame.width(), group->fontMetrics().height());
 }
 
@@ -131,13 +149,13 @@ QStringList LayoutFaults(const QtDialogHost& host, const DialogTemplate& dialog)
     }
     for (size_t j = i + 1; j < widgets.size(); ++j) {
       QWidget* other = widgets[j];
-      if (other == nullptr || !widget->geometry().intersects(other->geometry())) continue;
+      if (other == nullptr || !InWindow(widget).intersects(InWindow(other))) continue;
       const bool firstFrames = qobject_cast<QGroupBox*>(widget) != nullptr &&
-                               widget->geometry().contains(other->geometry()) &&
-                               !TitleStrip(widget).intersects(other->geometry());
+                               InWindow(widget).contains(InWindow(other)) &&
+                               !TitleStrip(widget).intersects(InWindow(other));
       const bool secondFrames = qobject_cast<QGroupBox*>(other) != nullptr &&
-                                other->geometry().contains(widget->geometry()) &&
-                                !TitleStrip(other).intersects(widget->geometry());
+                                InWindow(other).contains(InWindow(widget)) &&
+                                !TitleStrip(other).intersects(InWindow(widget));
       if (!firstFrames && !secondFrames) faults << name + " overlaps " + Name(dialog.controls[j]);
     }
   }
@@ -156,10 +174,71 @@ TEST_P(TemplateLayout, NoTextIsCutOffAndNoControlsOverlap) {
   ADD_FAILURE() << "template " << templateId << ":\n" << report;
 }
 
+// Tab to `target` from the window's focus; false if Tab never gets there.
+bool TabTo(QWidget* window, QWidget* target) {
+  for (int step = 0; step < 100 && window->focusWidget() != target; ++step) {
+    PressKey(window->focusWidget() != nullptr ? window->focusWidget() : window, Qt::Key_Tab);
+  }
+  return window->focusWidget() == target;
+}
+
+// The window fits the screen's free area (scrolling if it must), and Tab
+// brings every button into view.
+class WindowFit : public testing::TestWithParam<int> {};
+
+TEST_P(WindowFit, FitsTheScreenAndTabShowsEveryButton) {
+  const BuiltWindow built = BuildWindow(GetParam());
+  QWidget* window = built.host->widget();
+  const QRect screen = window->screen()->availableGeometry();
+  EXPECT_LE(window->width(), screen.width()) << SizeText(window->size()).toStdString();
+  EXPECT_LE(window->height(), screen.height()) << SizeText(window->size()).toStdString();
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(window)) continue;
+    SCOPED_TRACE(button->text().toStdString());
+    ASSERT_TRUE(TabTo(window, button));
+    EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << "not wholly in view";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplateLayout, testing::ValuesIn(AllTemplateIds()),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Template" + std::to_string(info.param);
                          });
+
+// The widest text a result's format can give: the largest value below
+// 10^15, negative.
+QString WidestText(ResultFormat format) {
+  return QString::fromStdU16String(FormatResult(format, -std::nextafter(1e15, 0.0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, WindowFit, testing::ValuesIn(WindowTemplateIds()),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Template" + std::to_string(info.param);
+                         });
+
+TEST(ResultWidth, EveryResultShowsItsWidestTextWhole) {
+  QStringList faults;
+  for (const FormSpec* form : AllForms()) {
+    CalculatorForm dialog(*form);
+    QtDialogHost host(dialog, nullptr);
+    for (const Section& section : form->sections) {
+      for (const Result& result : section.results) {
+        const QString text = WidestText(result.format);
+        host.setItemText(result.id, text.toStdU16String());
+        const auto* field = qobject_cast<QLineEdit*>(host.control(result.id));
+        if (!ShowsWholeText(field)) {
+          faults << QStringLiteral("%1 result %2: \"%3\" needs %4 px, has %5")
+                        .arg(QString::fromUtf8(form->className))
+                        .arg(result.id)
+                        .arg(text)
+                        .arg(field->fontMetrics().horizontalAdvance(text))
+                        .arg(TextRoom(field).width());
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
 
 TEST(RenderTemplates, WritesOnePictureOfEveryTemplate) {
   QTemporaryDir scratch;

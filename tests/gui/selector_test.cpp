@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/catalogue.h"
+#include "forms/choice_menu.h"
 #include "platform/tab_control.h"
 #include "tests/gui/gui_helpers.h"
 
@@ -59,7 +61,7 @@ TEST_F(SelectorWindowTest, StartsOnPageZeroWithSixTabsAndNothingSelected) {
   EXPECT_EQ(tabs()->tabBar()->currentIndex(), 0);
   EXPECT_EQ(pageOnShow(), 0);
   EXPECT_EQ(CurrentPageIndex, 0);
-  EXPECT_EQ(selector()->focusWidget(), window.host->control(kOkButton));
+  EXPECT_EQ(selector()->focusWidget(), tabs()->tabBar());
 
   for (int index = 0; index < kPageCount; ++index) {
     SCOPED_TRACE(index);
@@ -96,11 +98,70 @@ TEST_F(SelectorWindowTest, ThePageOnShowFollowsTheTabByMouseAndKeyboard) {
   EXPECT_TRUE(radio(2, 1012)->isChecked());
 }
 
-TEST_F(SelectorWindowTest, OkWithNothingSelectedOpensNothing) {
-  ModalDriver unexpectedOnly;
+TEST_F(SelectorWindowTest, OkWithNothingSelectedOpensNothingAndSaysSo) {
+  ModalDriver driver;
+  driver.expectMessage("VERTORA", QString::fromUtf16(kNothingChosenText));
+  driver.expectMessage("VERTORA", QString::fromUtf16(kNothingChosenText));
   ClickButton(selector(), kOkButton);
   PressKey(radio(0, 1007), Qt::Key_Return);
   EXPECT_TRUE(selector()->isVisible());
+}
+
+// Tab visits the tab strip, the page's radio group as one stop (its checked
+// item, else its first), OK and Cancel; arrows move within the group.
+TEST_F(SelectorWindowTest, TabReachesTheRadioGroupOnceAndArrowsMoveInIt) {
+  QWidget* first = radio(0, 1007);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(TabStops(tabs()->tabBar()),
+            (std::vector<QWidget*>{tabs()->tabBar(), first, window.host->control(kOkButton),
+                                   window.host->control(kCancelButton)}));
+  first->setFocus();
+  PressKey(first, Qt::Key_Space);
+  EXPECT_TRUE(radio(0, 1007)->isChecked());
+  PressKey(first, Qt::Key_Down);
+  EXPECT_TRUE(radio(0, 1008)->isChecked()) << "arrows move the choice";
+  EXPECT_EQ(QApplication::focusWidget(), radio(0, 1008));
+  EXPECT_EQ(TabStops(tabs()->tabBar())[1], radio(0, 1008)) << "the checked item is the stop";
+
+  clickTab(3);
+  radio(3, 1012)->click();
+  EXPECT_EQ(TabStops(tabs()->tabBar())[1], radio(3, 1012)) << "only the page on show counts";
+}
+
+TEST_F(SelectorWindowTest, RadiosAreInsideTheGroupBoxThatFramesThem) {
+  for (int index = 0; index < kPageCount; ++index) {
+    for (const QRadioButton* button : page(index)->findChildren<QRadioButton*>()) {
+      EXPECT_NE(qobject_cast<QGroupBox*>(button->parentWidget()), nullptr)
+          << button->text().toStdString();
+    }
+  }
+}
+
+// Ctrl+Tab and Ctrl+Page Down go to the next tab, with Shift or Page Up to
+// the previous one, around the ends, wherever the focus is; the focus in a
+// page goes with it to the new page.
+TEST_F(SelectorWindowTest, ControlKeysSwitchTabsFromAnywhere) {
+  const int last = tabs()->tabBar()->count() - 1;
+  QWidget* ok = window.host->control(kOkButton);
+  ok->setFocus();
+  PressKey(ok, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pageOnShow(), 1);
+  PressKey(ok, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(pageOnShow(), 2);
+  PressKey(ok, Qt::Key_PageUp, Qt::ControlModifier);
+  PressKey(ok, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pageOnShow(), 0);
+  PressKey(ok, Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(pageOnShow(), last);
+  PressKey(ok, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pageOnShow(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), ok);
+
+  radio(0, 1007)->setFocus();
+  PressKey(radio(0, 1007), Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(pageOnShow(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), TabStops(tabs()->tabBar())[1]);
+  EXPECT_TRUE(page(1)->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(SelectorWindowTest, EscapeInAPageClosesTheSelector) {

@@ -2,6 +2,7 @@
 // ends when the selector closes, however it is closed.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -26,6 +27,10 @@ void ExpectSelector(ModalDriver& driver, ModalDriver::Action onSelector) {
   driver.expectWindow(kSelectorTemplateId, [onSelector](QWidget* selector) {
     EXPECT_EQ(selector->windowTitle(), "VERTORA");
     EXPECT_NE(selector->findChild<QMenuBar*>(), nullptr);
+    // A main window the desktop can minimise and match to its entry and icon.
+    EXPECT_EQ(selector->windowType(), Qt::Window);
+    EXPECT_TRUE(selector->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), kDesktopId);
     onSelector(selector);
   });
 }

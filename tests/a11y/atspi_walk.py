@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""Walks the accessible tree of the real program over AT-SPI, as a screen
+reader does: the selector, every form it opens, the mortgage mode menu and
+the report window. Every input and result field must carry its label as its
+name (the labels come from `vertora-calc --describe`), and Tab must reach
+every result field and every radio group. Run by atspi_walk.sh inside its
+own display and session bus; exits 77 when the AT-SPI bus is not there.
+
+Usage: atspi_walk.py VERTORA VERTORA-CALC
+"""
+import json
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+SKIPPED = 77
+KEY_TAB, KEY_ESCAPE = 0xFF09, 0xFF1B
+WINDOW_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+MENU_CAPTION = "7. Mortgage calculator"
+REPORT_CAPTION = "REPORT"
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, flush=True)
+
+
+def wait_for(find, seconds=10.0, what="something"):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except Exception:  # the tree changes while it is read
+            found = None
+        if found:
+            return found
+        time.sleep(0.05)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+def descendants(node, depth=0):
+    """Every accessible below `node` (windows are shallow trees)."""
+    for i in range(node.childCount if depth < 12 else 0):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child, depth + 1)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def do_action(node, preferred=("Press", "Toggle", "SetFocus")):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for name in preferred:
+        if name in names:
+            return action.doAction(names.index(name))
+    raise RuntimeError(f"{node.name!r} has no action among {names}")
+
+
+def windows(app):
+    return [app.getChildAtIndex(i) for i in range(app.childCount)
+            if app.getChildAtIndex(i) is not None
+            and app.getChildAtIndex(i).getRole() in WINDOW_ROLES]
+
+
+def window_id(window):
+    return window.path
+
+
+def new_window(app, open_windows):
+    """The window that opened over `open_windows` (captions repeat)."""
+    known = {window_id(w) for w in open_windows}
+
+    def find():
+        for window in windows(app):
+            if window_id(window) not in known and showing(window):
+                return window
+        return None
+    return wait_for(find, what="a new window")
+
+
+def button(window, name):
+    for node in descendants(window):
+        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name and showing(node):
+            return node
+    raise LookupError(f"no button {name!r} in {window.name!r}")
+
+
+def key(keysym):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def identity(node):
+    parent = node.parent
+    return (node.getRole(), node.name, node.getIndexInParent(), parent.name if parent else "")
+
+
+# Containers report the focus of what they proxy it to; only controls count.
+CONTAINER_ROLES = (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_PAGE_TAB_LIST)
+
+
+def focused(window):
+    for node in descendants(window):
+        if node.getRole() not in CONTAINER_ROLES and node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def activate(window):
+    """Gives the window the keyboard, as a click would: with no window
+    manager on the display, a window does not get it back by itself when
+    the one over it closes."""
+    for node in descendants(window):
+        # A tab is no widget of its own: its tab strip takes the focus.
+        if node.getRole() != pyatspi.ROLE_PAGE_TAB and node.getState().contains(pyatspi.STATE_FOCUSED):
+            node.queryComponent().grabFocus()
+            return
+    window.queryComponent().grabFocus()
+
+
+def tab_walk(window):
+    """The identities of the objects Tab gives the focus to, once round."""
+    activate(window)
+    start = wait_for(lambda: focused(window), what=f"the focus in {window.name!r}")
+    first = identity(start)
+    seen = [first]
+    for _ in range(80):
+        key(KEY_TAB)
+        previous = seen[-1]
+        try:
+            now = wait_for(lambda: (lambda f: f if f and identity(f) != previous else None)(
+                focused(window)), seconds=3, what="the focus to move")
+        except TimeoutError:  # the window's only stop
+            return seen
+        if identity(now) == first:
+            return seen
+        if os.environ.get("ATSPI_WALK_DEBUG"):
+            print("  tab ->", identity(now), now.parent.getRoleName() if now.parent else "")
+        seen.append(identity(now))
+    fail(f"{window.name!r}: Tab never came round")
+    return seen
+
+
+def check_fields(window, candidates, walk_tabs=True):
+    """Checks names and Tab stops; `candidates` are the label lists the
+    window may have (captions repeat), None to check names are not empty."""
+    texts = [n for n in descendants(window) if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
+    names = sorted(n.name for n in texts)
+    for node in texts:
+        if not node.name:
+            fail(f"{window.name!r}: a field without a name")
+    if candidates is not None and names not in candidates:
+        fail(f"{window.name!r}: field names {names} are no form's labels {candidates}")
+    results = [identity(n) for n in texts if not n.getState().contains(pyatspi.STATE_EDITABLE)]
+    radios = [identity(n) for n in descendants(window)
+              if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)]
+    for radio in radios:
+        if not radio[1]:
+            fail(f"{window.name!r}: a radio without a name")
+    if not walk_tabs:
+        return names
+    stops = tab_walk(window)
+    for result in results:
+        if result not in stops:
+            fail(f"{window.name!r}: result {result[1]!r} is not reached by Tab")
+    if radios and not any(stop in radios for stop in stops):
+        fail(f"{window.name!r}: its radio group is not reached by Tab (stops: {stops})")
+    return names
+
+
+class Walk:
+    def __init__(self, app, labels, plan_labels):
+        self.app = app
+        self.labels = labels
+        self.plan_labels = plan_labels
+        self.captions = set()
+        self.fields = 0
+
+    def visit(self, window, open_windows):
+        """Checks a window just opened, walks what it opens, and closes it."""
+        caption = window.name
+        self.captions.add(caption)
+        print("window", repr(caption), flush=True)
+        is_menu = any(n.getRole() == pyatspi.ROLE_RADIO_BUTTON for n in descendants(window))
+        candidates = [[]] if is_menu else self.labels.get(caption)
+        if caption == REPORT_CAPTION:
+            candidates = None
+        names = check_fields(window, candidates)
+        self.fields += len(names)
+        if is_menu:
+            self.open_each_radio(window, open_windows + [window])
+        elif names == self.plan_labels:
+            self.open_report(window, open_windows + [window])
+        else:
+            return self.close(window)
+        # Without a window manager, a window does not get the keyboard back
+        # when the one over it closes: its Cancel button ends it instead.
+        do_action(button(window, "Cancel"))
+        self.wait_closed(window)
+
+    def wait_closed(self, window):
+        closing = window_id(window)
+        wait_for(lambda: all(window_id(w) != closing for w in windows(self.app) if showing(w))
+                 or None, seconds=5, what=f"{window.name!r} to close")
+
+    def open_report(self, form, open_windows):
+        """The payment plan: figures typed in, OK opens the report window."""
+        for node in descendants(form):
+            if node.getState().contains(pyatspi.STATE_EDITABLE):
+                node.queryEditableText().setTextContents("12")
+        do_action(button(form, "OK"))
+        self.visit(new_window(self.app, open_windows), open_windows)
+
+    def open_each_radio(self, window, open_windows):
+        radios = [n for n in descendants(window)
+                  if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)]
+        for radio in radios:
+            do_action(radio)
+            do_action(button(window, "OK"))
+            self.visit(new_window(self.app, open_windows), open_windows)
+
+    def close(self, window):
+        """Escape, the keyboard's way out, whatever has the focus."""
+        name = window.name
+        activate(window)
+        key(KEY_ESCAPE)
+        try:
+            self.wait_closed(window)
+        except TimeoutError:
+            fail(f"{name!r}: Escape did not close it")
+            do_action(button(window, "Cancel"))
+            self.wait_closed(window)
+
+
+PLAN_FORM = "PASKOLOS_GRAF_6_7"
+
+
+def describe_forms(calc):
+    """Caption -> the label lists of the forms so captioned (each sorted);
+    the labels of the payment plan form."""
+    labels = {}
+    plan_labels = None
+    listing = subprocess.run([calc, "--list"], check=True, capture_output=True, text=True).stdout
+    for line in listing.splitlines():
+        class_name, _template, caption = line.split("\t")
+        description = subprocess.run([calc, "--describe", class_name], check=True,
+                                     capture_output=True, text=True).stdout
+        fields = []
+        for row in description.splitlines():
+            words = row.split(None, 2)
+            if len(words) == 3 and words[0] in ("input", "result"):
+                label = json.JSONDecoder().raw_decode(words[2])[0]
+                fields.append(label or caption)
+        labels.setdefault(caption, []).append(sorted(fields))
+        if class_name == PLAN_FORM:
+            plan_labels = sorted(fields)
+    return labels, plan_labels
+
+
+def main():
+    vertora, calc = sys.argv[1], sys.argv[2]
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+    except Exception as error:
+        print(f"SKIPPED: the AT-SPI bus did not start: {error}")
+        return SKIPPED
+    labels, plan_labels = describe_forms(calc)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               QT_QPA_PLATFORM="xcb")
+    program = subprocess.Popen([vertora], env=env)
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        app = wait_for(lambda: next((a for a in desktop if a is not None
+                                     and a.name.lower() == "vertora"), None),
+                       seconds=30, what="vertora on the AT-SPI bus")
+        selector = wait_for(lambda: next((w for w in windows(app) if w.name == "VERTORA"), None),
+                            what="the selector")
+        walk = Walk(app, labels, plan_labels)
+        # The selector never gets the keyboard from a display without a
+        # window manager; its Tab order is tested in process (keyboard_test).
+        check_fields(selector, [[]], walk_tabs=False)
+        tabs = next(n for n in descendants(selector) if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
+        for index in range(tabs.childCount):
+            tab = tabs.getChildAtIndex(index)
+            do_action(tab, ("Press", "Switch", "SetFocus"))
+            radios = wait_for(lambda: [n for n in descendants(selector)
+                                       if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)],
+                              what=f"the radios of tab {tab.name!r}")
+            for radio in radios:
+                do_action(radio)
+                do_action(button(selector, "OK"))
+                walk.visit(new_window(app, [selector]), [selector])
+        missing = (set(labels) | {MENU_CAPTION, REPORT_CAPTION}) - walk.captions
+        if missing:
+            fail(f"forms never opened: {sorted(missing)}")
+        print(f"{len(walk.captions)} windows, {walk.fields} fields named and checked", flush=True)
+    finally:
+        program.terminate()
+        program.wait(timeout=10)
+    if failures:
+        print(f"{len(failures)} failures")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

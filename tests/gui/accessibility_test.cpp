@@ -1,0 +1,166 @@
+// What assistive technology and keyboard users get from every window, in
+// process: field names from the template labels, fields inside the group
+// boxes that frame them, results and radio groups reached by Tab, Enter
+// pressing the section that holds the focus, and readable colours in a
+// light and a dark palette.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "app/catalogue.h"
+#include "forms/calculator_form.h"
+#include "forms/dialog_template.h"
+#include "tests/gui/gui_helpers.h"
+
+namespace vertora::gui_test {
+namespace {
+
+bool IsField(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::Result || kind == ControlKind::TextArea;
+}
+
+QString AccessibleName(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+size_t IndexOf(const DialogTemplate& dialog, const ControlTemplate* control) {
+  return size_t(control - dialog.controls.data());
+}
+
+TEST(AccessibilityTest, EveryFieldIsNamedByItsLabelAndSitsInItsGroupBox) {
+  int fields = 0;
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    SCOPED_TRACE(dialog.id);
+    const BuiltWindow built = BuildWindow(dialog.id);
+    const std::vector<QWidget*>& widgets = built.host->widgets();
+    const std::vector<QWidget*> stops = TabStops(
+        built.host->tabChain().empty() ? built.host->widget() : built.host->tabChain().front());
+    for (size_t i = 0; i < dialog.controls.size(); ++i) {
+      const ControlTemplate& control = dialog.controls[i];
+      QWidget* widget = widgets[i];
+      if (widget == nullptr) continue;
+      if (const ControlTemplate* group = FramingGroup(dialog, control);
+          group != nullptr && control.kind != ControlKind::Label) {
+        EXPECT_EQ(widget->parentWidget(), widgets[IndexOf(dialog, group)])
+            << "control " << control.id << " outside the group box that frames it";
+      }
+      if (control.kind == ControlKind::Radio) {
+        EXPECT_EQ(AccessibleName(widget), QString::fromStdString(control.text));
+      }
+      if (!IsField(control.kind)) continue;
+      ++fields;
+      const std::string label = FieldLabel(dialog, control.id);
+      const QString expected = QString::fromStdString(label.empty() ? dialog.caption : label);
+      EXPECT_FALSE(expected.isEmpty()) << "control " << control.id << " has no label";
+      EXPECT_EQ(AccessibleName(widget), expected) << "control " << control.id;
+      EXPECT_NE(std::ranges::find(stops, widget), stops.end())
+          << "control " << control.id << " is no Tab stop";
+    }
+  }
+  EXPECT_GT(fields, 0);
+}
+
+// Tab: each section's inputs top to bottom, then its button, then its
+// results; a form opens in its first input.
+TEST(AccessibilityTest, TabFollowsEachSectionThenItsButtonThenItsResults) {
+  for (const FormSpec* form : AllForms()) {
+    SCOPED_TRACE(std::string(form->className));
+    CalculatorForm dialog(*form);
+    QtDialogHost host(dialog, nullptr);
+    host.widget()->show();
+    ASSERT_NE(host.widget()->focusWidget(), nullptr);
+    const std::vector<QWidget*> stops = TabStops(host.widget()->focusWidget());
+    const auto position = [&](int id) {
+      return std::ranges::find(stops, host.control(id)) - stops.begin();
+    };
+    ASSERT_FALSE(form->sections.front().inputs.empty());
+    EXPECT_EQ(host.widget()->focusWidget(), host.control(form->sections.front().inputs.front().id));
+    for (const Section& section : form->sections) {
+      const auto button = position(section.button);
+      for (const Input& input : section.inputs) EXPECT_LT(position(input.id), button) << input.id;
+      for (const Result& result : section.results) {
+        EXPECT_GT(position(result.id), button) << result.id;
+        EXPECT_LT(position(result.id), std::ssize(stops)) << result.id << " is no Tab stop";
+      }
+    }
+  }
+}
+
+// Enter in a section presses that section's button, and only that one.
+TEST(AccessibilityTest, EnterPressesTheButtonOfTheSectionWithTheFocus) {
+  int sectionsTried = 0;
+  for (const FormSpec* form : AllForms()) {
+    if (form->sections.size() < 2) continue;
+    for (const Section& section : form->sections) {
+      SCOPED_TRACE(std::string(form->className) + " button " + std::to_string(section.button));
+      CalculatorForm dialog(*form);
+      QtDialogHost host(dialog, nullptr);
+      ShowActive(host.widget());
+      for (const Input& input : section.inputs) host.setItemText(input.id, u"2");
+      ModalDriver driver;
+      driver.closeOtherMessagesByKey();  // a guard may speak
+      QWidget* first = host.control(section.inputs.front().id);
+      first->setFocus();
+      PressKey(first, Qt::Key_Return);
+      for (const Section& other : form->sections) {
+        for (const Result& result : other.results) {
+          EXPECT_EQ(host.itemText(result.id).empty(), &other != &section) << result.id;
+        }
+      }
+      ++sectionsTried;
+    }
+  }
+  EXPECT_GT(sectionsTried, 0);
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& color) {
+  const auto linear = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+         0.0722 * linear(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Input and result fields stay readable when the desktop palette changes
+// while the window is open; results keep the window's grey.
+TEST(AccessibilityTest, FieldsFollowALiveLightOrDarkPaletteWithContrast) {
+  const QPalette before = QApplication::palette();
+  const BuiltWindow roa = BuildWindow(326);
+  auto* input = qobject_cast<QLineEdit*>(roa.host->control(1017));
+  auto* result = qobject_cast<QLineEdit*>(roa.host->control(1020));
+  const std::pair<const char*, QPalette> palettes[] = {
+      {"light", QApplication::style()->standardPalette()}, {"dark", DarkPalette()}};
+  for (const auto& [name, palette] : palettes) {
+    SCOPED_TRACE(name);
+    QApplication::setPalette(palette);
+    QApplication::processEvents();  // the change reaches the widgets as posted events
+    for (QLineEdit* field : {input, result}) {
+      const QPalette shown = field->palette();
+      const double ratio = Contrast(shown.color(QPalette::Text), shown.color(QPalette::Base));
+      std::cout << name << (field == input ? " input" : " result") << " text contrast " << ratio
+                << ":1\n";
+      EXPECT_GE(ratio, 4.5);
+    }
+    EXPECT_EQ(result->palette().color(QPalette::Base), palette.color(QPalette::Window));
+  }
+  QApplication::setPalette(before);
+}
+
+}  // namespace
+}  // namespace vertora::gui_test
