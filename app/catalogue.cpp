@@ -55,6 +55,7 @@ constexpr CatalogueRow kRows[] = {
     {4, 1016, 368, kMortgageMenuClass},
     {5, 1010, 371, "TVM"},
     {5, 1011, 372, "ICONV"},
+    {5, 1014, 375, "LOAN_PLANNER"},
 };
 
 std::vector<const FormSpec*> CollectForms() {
@@ -62,7 +63,7 @@ std::vector<const FormSpec*> CollectForms() {
   for (auto family :
        {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(), BreakEvenForms(),
         CostBehaviourForms(), TargetProfitForms(), CapitalStructureForms(), TurnoverForms(),
-        InvestmentReturnForms(), MortgageForms(), TimeValueForms()}) {
+        InvestmentReturnForms(), MortgageForms(), TimeValueForms(), LoanPlannerForms()}) {
     for (const FormSpec& form : family) byName.push_back(&form);
   }
   // Catalogue order first, then the forms that only the mode menu opens.

@@ -11,4 +11,7 @@ namespace vertora {
 // Time value of money (TVM) and interest rate conversion (ICONV).
 std::span<const FormSpec> TimeValueForms();
 
+// The loan planner (LOAN_PLANNER): a loan's schedule to the cent.
+std::span<const FormSpec> LoanPlannerForms();
+
 }  // namespace vertora

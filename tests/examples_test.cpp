@@ -3,7 +3,8 @@
 //
 // One case per line: a batch request plus "expect": {"messages": [...]
 // (all of them, in order), "results": {...} (only the ids listed),
-// "report": text or null, "report_lines": [lines the report must hold]}.
+// "report": text or null, "report_lines": [lines the report must hold],
+// "table_rows": {"0": [texts of the schedule's first row], "-1": [its last]}}.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,6 +86,16 @@ TEST_P(ExampleTest, ShowsTheListedMessagesAndResults) {
     for (const auto& wanted : expect["report_lines"]) {
       EXPECT_NE(std::find(lines.begin(), lines.end(), wanted.get<std::string>()), lines.end())
           << "report lacks the line " << wanted;
+    }
+  }
+  if (expect.contains("table_rows")) {
+    ASSERT_TRUE(outcome.contains("table")) << "no schedule shown";
+    const json& rows = outcome["table"]["rows"];
+    const auto count = static_cast<long>(rows.size());
+    for (const auto& [key, wanted] : expect["table_rows"].items()) {
+      const long index = std::stol(key) < 0 ? count + std::stol(key) : std::stol(key);
+      ASSERT_TRUE(index >= 0 && index < count) << "no row " << key << " of " << count;
+      EXPECT_EQ(rows[static_cast<std::size_t>(index)], wanted) << "schedule row " << key;
     }
   }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Feeds every worked example to the real `vertora-calc --batch` and checks
-# the messages and results it prints.
+# the messages, results and schedule rows it prints.
 set -euo pipefail
 calc=$1
 examples=$2
@@ -36,6 +36,13 @@ for (where, case), line in zip(cases, outputs):
         for wanted in expect.get("report_lines", []):
             if got["report"] is None or wanted not in got["report"].split("\r\n"):
                 problems.append(f"report lacks {wanted!r}")
+        rows = (got.get("table") or {}).get("rows")
+        for key, wanted in expect.get("table_rows", {}).items():
+            index = int(key)
+            if rows is None or not -len(rows) <= index < len(rows):
+                problems.append(f"no schedule row {key}")
+            elif rows[index] != wanted:
+                problems.append(f"schedule row {key}: {rows[index]} != {wanted}")
     if problems:
         failed += 1
         print(where, *problems, sep="\n  ")
