@@ -55,15 +55,17 @@ constexpr CatalogueRow kRows[] = {
     {4, 1016, 368, kMortgageMenuClass},
     {5, 1010, 371, "TVM"},
     {5, 1011, 372, "ICONV"},
+    {5, 1012, 373, "CASH_FLOWS"},
+    {5, 1013, 374, "DATED_CASH_FLOWS"},
     {5, 1014, 375, "LOAN_PLANNER"},
 };
 
 std::vector<const FormSpec*> CollectForms() {
   std::vector<const FormSpec*> byName;
-  for (auto family :
-       {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(), BreakEvenForms(),
-        CostBehaviourForms(), TargetProfitForms(), CapitalStructureForms(), TurnoverForms(),
-        InvestmentReturnForms(), MortgageForms(), TimeValueForms(), LoanPlannerForms()}) {
+  for (auto family : {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(),
+                      BreakEvenForms(), CostBehaviourForms(), TargetProfitForms(),
+                      CapitalStructureForms(), TurnoverForms(), InvestmentReturnForms(),
+                      MortgageForms(), TimeValueForms(), CashFlowForms(), LoanPlannerForms()}) {
     for (const FormSpec& form : family) byName.push_back(&form);
   }
   // Catalogue order first, then the forms that only the mode menu opens.

@@ -11,6 +11,10 @@ namespace vertora {
 // Time value of money (TVM) and interest rate conversion (ICONV).
 std::span<const FormSpec> TimeValueForms();
 
+// Net present value, every internal rate of return, MIRR and payback of
+// periodic cash flows (CASH_FLOWS), and of dated ones (DATED_CASH_FLOWS).
+std::span<const FormSpec> CashFlowForms();
+
 // The loan planner (LOAN_PLANNER): a loan's schedule to the cent.
 std::span<const FormSpec> LoanPlannerForms();
 

@@ -60,6 +60,9 @@ Reading Read(const Input& input, std::u16string_view text) {
 
 void SectionOutput::set(std::size_t result, double value) {
   const ResultFormat format = section_.results.at(result).format;
+  // Worksheets say "NaN" for a figure that does not exist, never the
+  // runtime's renderings of infinities that the older forms show.
+  if (!std::isfinite(value)) return setText(result, kNaNText);
   if (format == ResultFormat::Text && std::isfinite(value) && std::abs(value) < 1e15) {
     // A whole number such as a count of days, without a point.
     const std::string digits = std::to_string(std::llround(value));
