@@ -55,6 +55,8 @@ constexpr CatalogueRow kRows[] = {
     {4, 1016, 368, kMortgageMenuClass},
     {5, 1010, 371, "TVM"},
     {5, 1011, 372, "ICONV"},
+    {5, 1015, 376, "DEPRECIATION"},
+    {5, 1016, 377, "BOND"},
 };
 
 std::vector<const FormSpec*> CollectForms() {
@@ -62,7 +64,8 @@ std::vector<const FormSpec*> CollectForms() {
   for (auto family :
        {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(), BreakEvenForms(),
         CostBehaviourForms(), TargetProfitForms(), CapitalStructureForms(), TurnoverForms(),
-        InvestmentReturnForms(), MortgageForms(), TimeValueForms()}) {
+        InvestmentReturnForms(), MortgageForms(), TimeValueForms(),
+        DepreciationBondForms()}) {
     for (const FormSpec& form : family) byName.push_back(&form);
   }
   // Catalogue order first, then the forms that only the mode menu opens.

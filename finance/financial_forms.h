@@ -11,4 +11,7 @@ namespace vertora {
 // Time value of money (TVM) and interest rate conversion (ICONV).
 std::span<const FormSpec> TimeValueForms();
 
+// Depreciation schedules (DEPRECIATION) and bond price and yield (BOND).
+std::span<const FormSpec> DepreciationBondForms();
+
 }  // namespace vertora
