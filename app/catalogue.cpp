@@ -58,14 +58,17 @@ constexpr CatalogueRow kRows[] = {
     {5, 1012, 373, "CASH_FLOWS"},
     {5, 1013, 374, "DATED_CASH_FLOWS"},
     {5, 1014, 375, "LOAN_PLANNER"},
+    {5, 1015, 376, "DEPRECIATION"},
+    {5, 1016, 377, "BOND"},
 };
 
 std::vector<const FormSpec*> CollectForms() {
   std::vector<const FormSpec*> byName;
-  for (auto family : {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(),
-                      BreakEvenForms(), CostBehaviourForms(), TargetProfitForms(),
-                      CapitalStructureForms(), TurnoverForms(), InvestmentReturnForms(),
-                      MortgageForms(), TimeValueForms(), CashFlowForms(), LoanPlannerForms()}) {
+  for (auto family :
+       {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(), BreakEvenForms(),
+        CostBehaviourForms(), TargetProfitForms(), CapitalStructureForms(), TurnoverForms(),
+        InvestmentReturnForms(), MortgageForms(), TimeValueForms(), CashFlowForms(),
+        LoanPlannerForms(), DepreciationBondForms()}) {
     for (const FormSpec& form : family) byName.push_back(&form);
   }
   // Catalogue order first, then the forms that only the mode menu opens.

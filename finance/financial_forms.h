@@ -18,4 +18,7 @@ std::span<const FormSpec> CashFlowForms();
 // The loan planner (LOAN_PLANNER): a loan's schedule to the cent.
 std::span<const FormSpec> LoanPlannerForms();
 
+// Depreciation schedules (DEPRECIATION) and bond price and yield (BOND).
+std::span<const FormSpec> DepreciationBondForms();
+
 }  // namespace vertora

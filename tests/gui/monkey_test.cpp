@@ -209,6 +209,12 @@ void Monkey(const FormSpec& form, TextMonkey& texts, std::mt19937& random, Modal
         EXPECT_EQ(after.at(input.id), before.at(input.id)) << "a press changed input " << input.id;
       }
       for (const Result& result : other.results) {
+        // Sections may share result fields (a bond's accrued interest): the
+        // pressed section's own results check those.
+        if (&other != &section && std::any_of(section.results.begin(), section.results.end(),
+                                              [&](const Result& r) { return r.id == result.id; })) {
+          continue;
+        }
         const std::u16string& shown = after.at(result.id);
         // A solver's field that another section solves holds what was typed.
         if (&other != &section && form.input(result.id) != nullptr) continue;
