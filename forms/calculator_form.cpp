@@ -142,6 +142,16 @@ std::string_view FormSpec::nameOf(int controlId) const {
   return {};
 }
 
+bool FormSpec::isWorksheet() const {
+  for (const auto& s : sections) {
+    if (s.compute != nullptr) return true;
+    for (const auto& r : s.results) {
+      if (input(r.id) != nullptr) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<int> FormSpec::resultIds() const {
   std::vector<int> ids;
   for (const auto& s : sections) {
@@ -222,7 +232,10 @@ std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form)
     order.insert(order.end(), found.begin(), found.end());
   };
 
-  for (const Section& section : form != nullptr ? form->sections : std::vector<Section>{}) {
+  // A worksheet's sections share their fields (a solver writes into the
+  // field of what it solves): it is read top to bottom like any other window.
+  const bool sectionsOwnTheirFields = form != nullptr && !form->isWorksheet();
+  for (const Section& section : sectionsOwnTheirFields ? form->sections : std::vector<Section>{}) {
     std::vector<int> inputs;
     for (const Input& input : section.inputs) inputs.push_back(input.id);
     std::vector<int> results;

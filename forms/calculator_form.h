@@ -133,6 +133,9 @@ struct FormSpec {
   const Section* sectionNamed(std::string_view name) const;
   // The name of an input, result or section button; "" when the form has no such control.
   std::string_view nameOf(int controlId) const;
+  // Whether its sections share fields or compute all their results at once
+  // (the financial worksheets) rather than each owning its fields.
+  bool isWorksheet() const;
   // Every result field of the form, sections in order.
   std::vector<int> resultIds() const;
 };

@@ -110,6 +110,7 @@ void PlaceClient(QDialog* window, ClientArea* client, const DialogTemplate& dial
   }
   auto* scroller = new QScrollArea(window);
   scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls; they scroll into view
   client->setMinimumSize(client->sizeHint());
   scroller->setWidget(client);
   scroller->setWidgetResizable(dialog.resizable);
@@ -344,10 +345,11 @@ void QtDialogHost::focusFirstInput() {
 }
 
 // In a form of several sections, Enter presses the button of the section
-// that holds the focus.
+// that holds the focus. A worksheet's sections share their fields: Enter
+// keeps pressing its default button.
 void QtDialogHost::moveDefaultButtonWithFocus() {
   const FormSpec* spec = form();
-  if (spec == nullptr || spec->sections.size() < 2) return;
+  if (spec == nullptr || spec->sections.size() < 2 || spec->isWorksheet()) return;
   auto sectionButton = std::make_shared<std::map<const QWidget*, QPushButton*>>();
   for (const Section& section : spec->sections) {
     auto* button = qobject_cast<QPushButton*>(control(section.button));

@@ -70,9 +70,11 @@ TEST(AccessibilityTest, EveryFieldIsNamedByItsLabelAndSitsInItsGroupBox) {
 }
 
 // Tab: each section's inputs top to bottom, then its button, then its
-// results; a form opens in its first input.
+// results; a form opens in its first input. Worksheets, whose sections
+// share fields, are read top to bottom instead.
 TEST(AccessibilityTest, TabFollowsEachSectionThenItsButtonThenItsResults) {
   for (const FormSpec* form : AllForms()) {
+    if (form->isWorksheet()) continue;
     SCOPED_TRACE(std::string(form->className));
     CalculatorForm dialog(*form);
     QtDialogHost host(dialog, nullptr);
@@ -99,7 +101,8 @@ TEST(AccessibilityTest, TabFollowsEachSectionThenItsButtonThenItsResults) {
 TEST(AccessibilityTest, EnterPressesTheButtonOfTheSectionWithTheFocus) {
   int sectionsTried = 0;
   for (const FormSpec* form : AllForms()) {
-    if (form->sections.size() < 2) continue;
+    // A worksheet's Enter presses its default button, whichever field has the focus.
+    if (form->sections.size() < 2 || form->isWorksheet()) continue;
     for (const Section& section : form->sections) {
       SCOPED_TRACE(std::string(form->className) + " button " + std::to_string(section.button));
       CalculatorForm dialog(*form);

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 
 #include "app/catalogue.h"
+#include "forms/schedule.h"
+#include "platform/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {
@@ -60,10 +62,10 @@ TEST(DepreciationFormGui, OkShowsTheResultsThenTheScheduleWindow) {
         [&](QWidget* w) {
           // The results are written before the schedule opens.
           EXPECT_EQ(form.result(kFirstYear), "480.00");
-          auto* text = w->findChild<QPlainTextEdit*>();
-          ASSERT_NE(text, nullptr);
-          scheduleText = text->toPlainText();
-          qobject_cast<QDialog*>(w)->done(QDialog::Rejected);
+          auto* window = qobject_cast<ScheduleWindow*>(w);
+          ASSERT_NE(window, nullptr);
+          scheduleText = QString::fromStdString(ScheduleText(window->schedule()));
+          window->done(QDialog::Rejected);
         });
     ClickButton(form.window(), kOkButton);
   }

@@ -185,7 +185,7 @@ TEST_F(ReportWindowTest, MenuItemsCarryTheirShortcutsForAssistiveTechnology) {
     EXPECT_FALSE(action->text().contains(u'\t')) << action->text().toStdString();
     if (!action->shortcut().isEmpty()) shortcuts << action->shortcut().toString();
   }
-  EXPECT_EQ(shortcuts, (QStringList{"Ctrl+Shift+S", "Ctrl+P", "Ctrl+C"}));
+  EXPECT_EQ(shortcuts, (QStringList{"Ctrl+Shift+S", "Ctrl+P", "Ctrl+C", "Ctrl+1", "Ctrl+2"}));
 }
 
 TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
@@ -197,7 +197,8 @@ TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
 
 // The report window opens again as large as the user left it.
 TEST_F(ReportWindowTest, KeepsItsSizeForTheNextOpening) {
-  const QSize chosen = host.widget()->size() + QSize(40, 30);
+  // Narrower and taller: wider could pass the offscreen screen's edge.
+  const QSize chosen = host.widget()->size() + QSize(-40, 30);
   host.widget()->resize(chosen);
   PressKey(area(), Qt::Key_Escape);
   ReportWindow again([] { return std::u16string(kText); });

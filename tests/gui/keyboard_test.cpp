@@ -91,20 +91,28 @@ void LeaveReport(QWidget* report) {
 
 // In a form: type into every input of the first section, Tab to its OK,
 // press Enter, read the first result and leave with Escape.
+// A worksheet gets its first input only, so that it speaks its messages and
+// opens no schedule; its button writes into the field of what it solves.
 void RunForm(ModalDriver& driver, const FormSpec& spec, QWidget* form, int& runs) {
   auto* first = qobject_cast<QLineEdit*>(Focus());
   ASSERT_TRUE(first != nullptr && !first->isReadOnly()) << "a form opens in its first input";
-  ASSERT_TRUE(TabUntil([](QWidget* w) {
+  const bool worksheet = spec.isWorksheet();
+  ASSERT_TRUE(TabUntil([&](QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && !edit->isReadOnly()) {
-      QTest::keyClicks(edit, "2");
+      if (!worksheet || edit == first) QTest::keyClicks(edit, "2");
     }
     return IsButton(w);
   }));
-  const Section& section = spec.sections.front();
-  EXPECT_EQ(Focus(), HostOf(form).control(section.button)) << "the first section's OK";
-  if (section.action != nullptr) driver.expectWindow(kReportTemplateId, LeaveReport);
+  const Section* section = &spec.sections.front();
+  for (const Section& each : spec.sections) {
+    if (worksheet && HostOf(form).control(each.button) == Focus()) section = &each;
+  }
+  EXPECT_EQ(Focus(), HostOf(form).control(section->button)) << "the first section's OK";
+  if (section->action != nullptr) driver.expectWindow(kReportTemplateId, LeaveReport);
   Key(Qt::Key_Return);
-  if (!section.results.empty()) {
+  if (worksheet && !section->results.empty()) {
+    EXPECT_FALSE(HostOf(form).itemText(section->results.front().id).empty());
+  } else if (!section->results.empty()) {
     ASSERT_TRUE(TabUntil(IsResult)) << "no result reached by Tab";
     EXPECT_FALSE(qobject_cast<QLineEdit*>(Focus())->text().isEmpty());
   }

@@ -223,6 +223,8 @@ TEST(ResultWidth, EveryResultShowsItsWidestTextWhole) {
     QtDialogHost host(dialog, nullptr);
     for (const Section& section : form->sections) {
       for (const Result& result : section.results) {
+        // Dates, counts and lists of rates have no widest number; a long list is elided visibly.
+        if (result.format == ResultFormat::Text) continue;
         const QString text = WidestText(result.format);
         host.setItemText(result.id, text.toStdU16String());
         const auto* field = qobject_cast<QLineEdit*>(host.control(result.id));

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include "app/catalogue.h"
+#include "forms/schedule.h"
+#include "platform/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {
@@ -58,11 +60,10 @@ TEST(LoanPlannerWindow, OkShowsTheResultsAndOpensTheSchedule) {
     driver.expect(
         "the schedule window", [](QWidget* w) { return w->windowTitle() == "Loan schedule"; },
         [&schedule](QWidget* w) {
-          auto* text = w->findChild<QPlainTextEdit*>();
-          ASSERT_NE(text, nullptr);
-          EXPECT_TRUE(text->isReadOnly());
-          schedule = text->toPlainText();
-          qobject_cast<QDialog*>(w)->reject();
+          auto* window = qobject_cast<ScheduleWindow*>(w);
+          ASSERT_NE(window, nullptr);
+          schedule = QString::fromStdString(ScheduleText(window->schedule()));
+          window->reject();
         });
     ClickButton(planner.host.widget(), kOkButton);
   }

@@ -66,8 +66,10 @@ int PixelsOf(const QImage& image, QColor color) {
 }
 
 QAction* MenuAction(QWidget* window, const QString& text) {
+  // Menu texts carry no "\tShortcut" part: the shortcut is the action's own.
+  const QString shown = text.section(u'\t', 0, 0);
   for (QAction* action : window->findChildren<QAction*>()) {
-    if (action->text() == text) return action;
+    if (action->text() == shown) return action;
   }
   ADD_FAILURE() << "no menu item " << text.toStdString();
   return nullptr;
