@@ -190,7 +190,10 @@ class Walk:
         caption = window.name
         self.captions.add(caption)
         print("window", repr(caption), flush=True)
-        is_menu = any(n.getRole() == pyatspi.ROLE_RADIO_BUTTON for n in descendants(window))
+        nodes = list(descendants(window))
+        # A menu chooses with radios and has no fields; a form's radios choose an input.
+        is_menu = (any(n.getRole() == pyatspi.ROLE_RADIO_BUTTON for n in nodes) and
+                   not any(n.getState().contains(pyatspi.STATE_EDITABLE) for n in nodes))
         candidates = [[]] if is_menu else self.labels.get(caption)
         if caption == REPORT_CAPTION:
             candidates = None
@@ -252,14 +255,15 @@ def describe_forms(calc):
     listing = subprocess.run([calc, "--list"], check=True, capture_output=True, text=True).stdout
     for line in listing.splitlines():
         class_name, _template, caption = line.split("\t")
-        description = subprocess.run([calc, "--describe", class_name], check=True,
-                                     capture_output=True, text=True).stdout
-        fields = []
-        for row in description.splitlines():
-            words = row.split(None, 2)
-            if len(words) == 3 and words[0] in ("input", "result"):
-                label = json.JSONDecoder().raw_decode(words[2])[0]
-                fields.append(label or caption)
+        description = json.loads(subprocess.run([calc, "--describe", class_name, "--json"],
+                                                check=True, capture_output=True, text=True).stdout)
+        by_id = {}  # a field several sections share is one field
+        for section in description["sections"]:
+            for field in section["inputs"] + section["results"]:
+                if field.get("rule", "").startswith("one of"):
+                    continue  # a choice: radios or a drop-down, not a text field
+                by_id[field["id"]] = field["label"] or caption
+        fields = list(by_id.values())
         labels.setdefault(caption, []).append(sorted(fields))
         if class_name == PLAN_FORM:
             plan_labels = sorted(fields)
