@@ -37,7 +37,11 @@ constexpr char kExamples[] = R"(Modes:
   vertora-calc CASH_FLOWS rate=10 flows="-1000;500*3"
       net present value, every internal rate of return, MIRR, payback
   vertora-calc LOAN_PLANNER amount=200000 rate=6 payments=360 --table csv
+  vertora-calc DEPRECIATION cost=2400 salvage=300 life=10 method=ddb --table text
       a form that shows a schedule writes it as CSV or aligned text
+  vertora-calc BOND settlement=2008-02-15 maturity=2017-11-15 coupon=5.75 yield=6.5 \
+    --press solve_price
+      clean and dirty price, accrued interest, durations, convexity, coupon dates
   echo '{"form": "ROA_3_2", "fields": {"net_profit": "-15", "1018": "300"}, "press": ["ok"]}' \
     | vertora-calc --batch
       JSON Lines: one output line per request, {"error": ...} for a bad one;

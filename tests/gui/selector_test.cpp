@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -252,6 +253,53 @@ TEST_F(SelectorWindowTest, TheSixthTabOpensSolversThatChainTheirAnswers) {
     field(form, 1531)->clear();
     ClickButton(form, 21);  // Solve nominal, back from it
     EXPECT_EQ(field(form, 1531)->text(), "12.0000");
+    ClickButton(form, kCancelButton);
+  });
+  ClickButton(selector(), kOkButton);
+}
+
+// A list of cash flows typed line by line into the multi-line field: OK
+// shows every measure, and the IRR that is not unique says so.
+TEST_F(SelectorWindowTest, TheCashFlowFormsReadTheirListsFromTheWindow) {
+  const auto result = [](QWidget* form, int id) {
+    return QString::fromStdU16String(HostOf(form).itemText(id));
+  };
+  const auto typeList = [](QWidget* form, int id, const QString& text) {
+    auto* list = qobject_cast<QPlainTextEdit*>(HostOf(form).control(id));
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    for (const QString& line : text.split(u'\n')) {
+      TypeText(list, line);
+      PressKey(list, Qt::Key_Return);  // a new line in the list, not OK
+    }
+  };
+  clickTab(5);
+  radio(5, 1012)->click();
+  ModalDriver driver;
+  driver.expectWindow(373, [&](QWidget* form) {
+    TypeText(qobject_cast<QLineEdit*>(HostOf(form).control(1561)), "12");
+    typeList(form, 1562, "-100\n230\n-132");
+    EXPECT_EQ(result(form, 1565), "");  // Enter in the list pressed nothing
+    driver.expectMessage("NOTE",
+                         "The IRR is not unique: the value is zero at 10.0000; 20.0000 %. "
+                         "Let the net present value or MIRR decide.");
+    ClickButton(form, kOkButton);
+    EXPECT_EQ(result(form, 1567), "10.0000");
+    EXPECT_EQ(result(form, 1568), "10.0000; 20.0000");
+    ClickButton(form, kCancelButton);
+  });
+  ClickButton(selector(), kOkButton);
+
+  radio(5, 1013)->click();
+  driver.expectWindow(374, [&](QWidget* form) {
+    TypeText(qobject_cast<QLineEdit*>(HostOf(form).control(1581)), "9");
+    typeList(form, 1582,
+             "2008-01-01 -10000\n2008-03-01 2750\n2008-10-30 4250\n2009-02-15 3250\n"
+             "2009-04-01 2750");
+    ClickButton(form, kOkButton);
+    EXPECT_EQ(result(form, 1583), "2086.65");
+    EXPECT_EQ(result(form, 1584), "37.3363");
+    EXPECT_EQ(result(form, 1586), "456");
     ClickButton(form, kCancelButton);
   });
   ClickButton(selector(), kOkButton);
