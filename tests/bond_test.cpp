@@ -204,8 +204,12 @@ BondTerms RandomBond(std::mt19937& random) {
   std::uniform_int_distribution<int> basis(0, 4);
   std::uniform_real_distribution<double> redemption(90, 110);
   const long settlement = settlementDay(random);
-  // Many bonds a few months from maturity, where one coupon is left.
-  const int length = days(random) % (random() % 4 == 0 ? 200 : 40 * 365) + 1;
+  // Many bonds a few months from maturity, where one coupon is left. At
+  // least a month: over a few days the price hardly moves with the yield, so
+  // no yield can be told to 1e-9 from its price. (Drawn one at a time: the
+  // order of evaluation within one expression is the compiler's choice.)
+  const bool nearMaturity = random() % 4 == 0;
+  const int length = days(random) % (nearMaturity ? 200 : 40 * 365) + 30;
   return {.settlement = DateOfDayNumber(settlement),
           .maturity = DateOfDayNumber(settlement + length),
           .couponPercent = couponEighths(random) / 8.0,

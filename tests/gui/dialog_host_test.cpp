@@ -197,8 +197,8 @@ TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
 
 // The report window opens again as large as the user left it.
 TEST_F(ReportWindowTest, KeepsItsSizeForTheNextOpening) {
-  // Narrower and taller: wider could pass the offscreen screen's edge.
-  const QSize chosen = host.widget()->size() + QSize(-40, 30);
+  // Smaller: a larger size could pass the offscreen screen's edge.
+  const QSize chosen = host.widget()->size() - QSize(40, 30);
   host.widget()->resize(chosen);
   PressKey(area(), Qt::Key_Escape);
   ReportWindow again([] { return std::u16string(kText); });
