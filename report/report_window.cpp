@@ -52,8 +52,10 @@ ReportWindow::ReportWindow(TextBuilder buildText, CsvBuilder buildCsv,
   bindCommand(kExportPdfCommand, [](DialogHost& host) {
     if (g_reportHost != nullptr) ExportReportPdf(host.itemText(kReportTextArea), *g_reportHost);
   });
-  for (const auto& [command, view] : {std::pair{kViewTableCommand, ScheduleView::Table},
-                                      std::pair{kViewChartCommand, ScheduleView::Chart}}) {
+  for (const auto& [command, shownView] : {std::pair{kViewTableCommand, ScheduleView::Table},
+                                           std::pair{kViewChartCommand, ScheduleView::Chart}}) {
+    // A copy: clang does not capture structured bindings.
+    const ScheduleView view = shownView;
     bindCommand(command, [this, view](DialogHost&) {
       if (g_reportHost != nullptr && buildSchedule_) {
         g_reportHost->showSchedule(buildSchedule_(), view);
