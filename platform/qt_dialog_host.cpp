@@ -348,10 +348,11 @@ void QtDialogHost::focusFirstInput() {
 // that holds the focus. A worksheet's sections share their fields: Enter
 // keeps pressing its default button.
 void QtDialogHost::moveDefaultButtonWithFocus() {
-  const FormSpec* spec = form();
-  if (spec == nullptr || spec->sections.size() < 2 || spec->isWorksheet()) return;
+  const FormSpec* description = form();
+  if (description == nullptr || description->sections.size() < 2 || description->isWorksheet())
+    return;
   auto sectionButton = std::make_shared<std::map<const QWidget*, QPushButton*>>();
-  for (const Section& section : spec->sections) {
+  for (const Section& section : description->sections) {
     auto* button = qobject_cast<QPushButton*>(control(section.button));
     if (button == nullptr) continue;
     for (const Input& input : section.inputs) sectionButton->emplace(control(input.id), button);

@@ -93,18 +93,18 @@ void LeaveReport(QWidget* report) {
 // press Enter, read the first result and leave with Escape.
 // A worksheet gets its first input only, so that it speaks its messages and
 // opens no schedule; its button writes into the field of what it solves.
-void RunForm(ModalDriver& driver, const FormSpec& spec, QWidget* form, int& runs) {
+void RunForm(ModalDriver& driver, const FormSpec& description, QWidget* form, int& runs) {
   auto* first = qobject_cast<QLineEdit*>(Focus());
   ASSERT_TRUE(first != nullptr && !first->isReadOnly()) << "a form opens in its first input";
-  const bool worksheet = spec.isWorksheet();
+  const bool worksheet = description.isWorksheet();
   ASSERT_TRUE(TabUntil([&](QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && !edit->isReadOnly()) {
       if (!worksheet || edit == first) QTest::keyClicks(edit, "2");
     }
     return IsButton(w);
   }));
-  const Section* section = &spec.sections.front();
-  for (const Section& each : spec.sections) {
+  const Section* section = &description.sections.front();
+  for (const Section& each : description.sections) {
     if (worksheet && HostOf(form).control(each.button) == Focus()) section = &each;
   }
   EXPECT_EQ(Focus(), HostOf(form).control(section->button)) << "the first section's OK";
@@ -140,8 +140,9 @@ void WalkMenu(ModalDriver& driver, QWidget* menu, int& runs) {
         [](QWidget* w) { return TemplateOf(w) != 0; },
         [&driver, &runs, &opened](QWidget* form) {
           opened = true;
-          for (const FormSpec* spec : AllForms()) {
-            if (spec->templateId == TemplateOf(form)) return RunForm(driver, *spec, form, runs);
+          for (const FormSpec* description : AllForms()) {
+            if (description->templateId == TemplateOf(form))
+              return RunForm(driver, *description, form, runs);
           }
           ADD_FAILURE() << "no form for template " << TemplateOf(form);
           Key(Qt::Key_Escape);
@@ -155,7 +156,8 @@ void WalkMenu(ModalDriver& driver, QWidget* menu, int& runs) {
 
 void ExpectWindowOf(ModalDriver& driver, std::string_view className, int templateId, int& runs) {
   driver.expectWindow(templateId, [&driver, className, &runs](QWidget* window) {
-    if (const FormSpec* spec = FindForm(className)) return RunForm(driver, *spec, window, runs);
+    if (const FormSpec* description = FindForm(className))
+      return RunForm(driver, *description, window, runs);
     WalkMenu(driver, window, runs);
   });
 }
