@@ -48,6 +48,19 @@ class ClientArea : public QWidget {
 
   void addGrowing(QWidget* widget) { growing_.push_back({widget, widget->geometry()}); }
   QSize sizeHint() const override { return designSize_; }
+  // A resizable window shrinks to half its design, never so far that a
+  // control which does not grow with it falls outside.
+  QSize minimumSizeHint() const override {
+    QSize least = designSize_ / 2;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const bool grows = std::ranges::any_of(
+          growing_, [child](const Growing& growing) { return growing.widget == child; });
+      if (grows || child->isWindow()) continue;
+      const QRect placed = child->geometry();
+      least = least.expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
+    }
+    return least;
+  }
 
  protected:
   void resizeEvent(QResizeEvent* /*event*/) override {

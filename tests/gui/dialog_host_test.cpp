@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -195,10 +196,25 @@ TEST_F(ReportWindowTest, TheTextAreaGrowsWithTheWindow) {
   EXPECT_EQ(area()->size(), before + QSize(120, 80));
 }
 
+// However small it is dragged, its title line stays inside, and so it
+// does when a tiny size comes back from the settings.
+TEST_F(ReportWindowTest, NeverShrinksPastItsTitleLine) {
+  host.widget()->resize(10, 10);
+  const QLabel* title = host.widget()->findChild<QLabel*>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->parentWidget()->rect().contains(title->geometry()));
+  EXPECT_GT(area()->width(), 0);
+  PressKey(area(), Qt::Key_Escape);
+  ReportWindow again([] { return std::u16string(kText); });
+  QtDialogHost next(again, nullptr);
+  EXPECT_EQ(next.widget()->size(), host.widget()->size());
+}
+
 // The report window opens again as large as the user left it.
 TEST_F(ReportWindowTest, KeepsItsSizeForTheNextOpening) {
-  // Smaller: a larger size could pass the offscreen screen's edge.
-  const QSize chosen = host.widget()->size() - QSize(40, 30);
+  // Just above the smallest: a larger size could pass the offscreen
+  // screen's edge.
+  const QSize chosen = host.widget()->minimumSize() + QSize(40, 30);
   host.widget()->resize(chosen);
   PressKey(area(), Qt::Key_Escape);
   ReportWindow again([] { return std::u16string(kText); });

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "platform/vertora_app.h"
 #include "tests/gui/gui_helpers.h"
@@ -27,8 +29,12 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   g_defaultHandler = qInstallMessageHandler(DropOffscreenNoise);
-  // Window geometry and other settings go to a scratch folder, never the user's.
+  // Window geometry and other settings go to a scratch folder of this run,
+  // never the user's and never one an earlier run left a window size in.
   QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
   QApplication application(argc, argv);
   vertora::CVertoraApp::PrepareApplication();
   // A desktop font of another size, as a user may choose (the layout tests
