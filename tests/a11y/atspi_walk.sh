@@ -19,7 +19,11 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session is missing (pac
 "$py" -c 'import pyatspi' 2>/dev/null || skip "pyatspi is missing (package python3-pyatspi)"
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "the AT-SPI bus launcher is missing (package at-spi2-core)"
 
-# Everything runs in a session of its own, ended with the display.
+# Everything runs in a session of its own, ended with the display, and with
+# settings of its own: no window size left by the user or an earlier run.
 export NO_AT_BRIDGE=0 GTK_A11Y=none
-exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" \
   dbus-run-session -- "$py" "$here/atspi_walk.py" "$1" "$2"
