@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/access_keys.h"
 #include "platform/artwork.h"
 
 namespace vertora {
@@ -287,9 +288,11 @@ void SetControlText(QWidget* widget, const QString& text) {
     radios->setKeyword(text);
   } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
     // Radio buttons wrap their text over the lines their height gives them.
-    radio->setText(WrapText(text, radio->fontMetrics(), radio->width() - RadioTextOffset(radio)));
+    const QString wrapped =
+        WrapText(text, radio->fontMetrics(), radio->width() - RadioTextOffset(radio));
+    radio->setText(WithAccessKey(wrapped, AccessKeyOf(radio)));
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
+    button->setText(WithAccessKey(text, AccessKeyOf(button)));
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     group->setTitle(text);
   } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -300,6 +303,8 @@ void SetControlText(QWidget* widget, const QString& text) {
     if (label->textFormat() == Qt::RichText) {
       label->setText(
           QStringLiteral("<a href=\"%1\">%2</a>").arg(text.toHtmlEscaped(), text.toHtmlEscaped()));
+    } else if (const std::optional<QChar> key = AccessKeyOf(label)) {
+      label->setText(WithAccessKey(text, key));  // shown without the '&', key underlined
     } else {
       label->setText(text);
     }

@@ -26,6 +26,7 @@
 #include "app/selection_pages.h"
 #include "forms/calculator_form.h"
 #include "forms/schedule.h"
+#include "platform/access_keys.h"
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
 #include "platform/qt_text.h"
@@ -198,6 +199,9 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     buildMenu(window);
     buildControls(client);
     PlaceClient(window, client, tmpl);
+    giveAccessKeys(AccessKeys(window->layout()->menuBar() != nullptr
+                                  ? qobject_cast<QMenuBar*>(window->layout()->menuBar())
+                                  : nullptr));
     focusFirstInput();
     if (tmpl.resizable) {
       // As the user left it, but never larger than the screen has room for.
@@ -335,6 +339,49 @@ void QtDialogHost::orderTabs() {
   }
   for (size_t i = 1; i < tabChain_.size(); ++i)
     QWidget::setTabOrder(tabChain_[i - 1], tabChain_[i]);
+}
+
+// Keys go where they help most: buttons first, then tabs, then inputs (by
+// their labels) and radios in reading order, then the labels of results.
+// Each page of a tab control chooses its own, from what the window left:
+// only one page shows at a time.
+void QtDialogHost::giveAccessKeys(AccessKeys keys) {
+  std::map<const QWidget*, QLabel*> labelOf;
+  std::vector<TabControl*> tabControls;
+  for (QWidget* widget : widgets_) {
+    if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->buddy() != nullptr)
+      labelOf.emplace(label->buddy(), label);
+    if (auto* tabs = qobject_cast<TabControl*>(widget)) tabControls.push_back(tabs);
+  }
+  enum Rank { kButton, kInput, kResult };
+  std::vector<std::pair<Rank, QWidget*>> wanted;
+  for (QWidget* widget : tabChain_) {
+    if (std::ranges::find(widgets_, widget) == widgets_.end()) continue;  // a page's own
+    if (qobject_cast<QPushButton*>(widget) != nullptr) {
+      wanted.emplace_back(kButton, widget);
+    } else if (qobject_cast<QRadioButton*>(widget) != nullptr) {
+      wanted.emplace_back(kInput, widget);
+    } else if (const auto label = labelOf.find(widget); label != labelOf.end()) {
+      wanted.emplace_back(IsInput(widget) ? kInput : kResult, label->second);
+    }
+  }
+  std::ranges::stable_sort(wanted, {}, &std::pair<Rank, QWidget*>::first);
+  const auto give = [&keys](QWidget* widget) {
+    if (const std::optional<QChar> key = keys.choose(ControlText(widget)))
+      SetAccessKey(widget, *key);
+  };
+  auto rest = std::ranges::find_if(wanted, [](const auto& item) { return item.first != kButton; });
+  for (auto item = wanted.begin(); item != rest; ++item) give(item->second);
+  for (TabControl* tabs : tabControls) {
+    QTabBar* bar = tabs->tabBar();
+    for (int tab = 0; tab < bar->count(); ++tab)
+      bar->setTabText(tab, WithAccessKey(bar->tabText(tab), keys.choose(bar->tabText(tab))));
+  }
+  for (; rest != wanted.end(); ++rest) give(rest->second);
+  for (TabControl* tabs : tabControls) {
+    for (int page = 0; page < tabs->tabBar()->count(); ++page)
+      tabs->pageHost(page).giveAccessKeys(keys);
+  }
 }
 
 // A window opens with the focus in its first input, or else on its default

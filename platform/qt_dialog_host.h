@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/dialog.h"
+#include "platform/access_keys.h"
 
 class QButtonGroup;
 class QPlainTextEdit;
@@ -80,6 +81,7 @@ class QtDialogHost : public DialogHost {
   void wireWidget(const ControlTemplate& control, QWidget* widget, QWidget* client);
   void nameFields();
   void orderTabs();
+  void giveAccessKeys(AccessKeys keys);
   void focusFirstInput();
   void moveDefaultButtonWithFocus();
   void buildMenu(QDialog* window);

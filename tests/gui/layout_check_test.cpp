@@ -91,7 +91,9 @@ QString TextFault(QWidget* widget) {
     return tooSmall(WrappedSize(text, label->font(), room.width()), room.size());
   }
   if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-    const QStringList lines = radio->text().split(u'\n');
+    QString shown = radio->text();
+    shown.remove(u'&');  // the access key's mark, not shown
+    const QStringList lines = shown.split(u'\n');
     int widest = 0;
     for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
     return tooSmall(

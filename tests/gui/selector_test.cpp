@@ -49,12 +49,13 @@ class SelectorWindowTest : public testing::Test {
 
 TEST_F(SelectorWindowTest, StartsOnPageZeroWithSixTabsAndNothingSelected) {
   EXPECT_EQ(selector()->windowTitle(), "VERTORA");
-  const QStringList texts = {"1. Enterprise financial ratios",
-                             "2. Staff accounting",
-                             "3. Solvency ratios",
-                             "4. Enterprise economics",
-                             "5. Discounting \\ Project economics \\ Mortgage calc.",
-                             "6. Financial calculator"};
+  // Alt and the tab's number picks it.
+  const QStringList texts = {"&1. Enterprise financial ratios",
+                             "&2. Staff accounting",
+                             "&3. Solvency ratios",
+                             "&4. Enterprise economics",
+                             "&5. Discounting \\ Project economics \\ Mortgage calc.",
+                             "&6. Financial calculator"};
   ASSERT_EQ(tabs()->tabBar()->count(), kPageCount);
   for (int index = 0; index < kPageCount; ++index) {
     EXPECT_EQ(tabs()->tabBar()->tabText(index), texts[index]);
