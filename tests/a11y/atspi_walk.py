@@ -109,10 +109,12 @@ CONTAINER_ROLES = (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_PAGE_TA
 
 
 def focused(window):
-    for node in descendants(window):
-        if node.getRole() not in CONTAINER_ROLES and node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node
-    return None
+    """The control with the focus. The selected tab may still say it has
+    the focus after the focus left its strip: any other control wins."""
+    nodes = [node for node in descendants(window)
+             if node.getRole() not in CONTAINER_ROLES and node.getState().contains(pyatspi.STATE_FOCUSED)]
+    others = [node for node in nodes if node.getRole() != pyatspi.ROLE_PAGE_TAB]
+    return (others or nodes or [None])[0]
 
 
 def activate(window):
@@ -289,17 +291,22 @@ def main():
         selector = wait_for(lambda: next((w for w in windows(app) if w.name == "VERTORA"), None),
                             what="the selector")
         walk = Walk(app, labels, plan_labels)
-        # The selector never gets the keyboard from a display without a
-        # window manager; its Tab order is tested in process (keyboard_test).
-        check_fields(selector, [[]], walk_tabs=False)
         tabs = next(n for n in descendants(selector) if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
-        for index in range(tabs.childCount):
+
+        def show_tab(index):
             tab = tabs.getChildAtIndex(index)
             do_action(tab, ("Press", "Switch", "SetFocus"))
-            radios = wait_for(lambda: [n for n in descendants(selector)
-                                       if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)],
-                              what=f"the radios of tab {tab.name!r}")
-            for radio in radios:
+            return wait_for(lambda: [n for n in descendants(selector)
+                                     if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)],
+                            what=f"the radios of tab {tab.name!r}")
+
+        # Every page's Tab order first: without a window manager the
+        # selector does not get the keyboard back once a form has closed.
+        for index in range(tabs.childCount):
+            show_tab(index)
+            check_fields(selector, [[]])
+        for index in range(tabs.childCount):
+            for radio in show_tab(index):
                 do_action(radio)
                 do_action(button(selector, "OK"))
                 walk.visit(new_window(app, [selector]), [selector])
