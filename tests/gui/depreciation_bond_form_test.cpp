@@ -3,7 +3,6 @@
 // results, and the depreciation schedule's own window.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,42 +15,13 @@
 namespace vertora::gui_test {
 namespace {
 
-struct OpenForm {
-  explicit OpenForm(std::string_view className)
-      : dialog(CreateDialog(className)), host(*dialog, nullptr) {
-    dialog->onInitDialog(host);
-    host.widget()->show();
-  }
-  QWidget* window() const { return host.widget(); }
-  QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(host.control(id)); }
-  void type(int id, const QString& text) const {
-    field(id)->clear();
-    TypeText(field(id), text);
-  }
-  // Picks the drop-down item whose keyword is `keyword`, as a user's click does.
-  void choose(int id, const QString& keyword) const {
-    auto* list = qobject_cast<QComboBox*>(host.control(id));
-    ASSERT_NE(list, nullptr) << "no drop-down " << id;
-    const int index = list->findData(keyword);
-    ASSERT_GE(index, 0) << "no item " << keyword.toStdString();
-    list->setCurrentIndex(index);
-  }
-  QString result(int id) const { return QString::fromStdU16String(host.itemText(id)); }
-
-  std::unique_ptr<Dialog> dialog;
-  QtDialogHost host;
-};
-
-enum : int { kCost = 1601, kSalvage, kLife, kMethod, kFactor, kMonths, kUnitsTotal, kUnitsPerYear };
-enum : int { kFirstYear = 1609, kTotal = 1610 };
-
 TEST(DepreciationFormGui, OkShowsTheResultsThenTheScheduleWindow) {
   OpenForm form("DEPRECIATION");
   EXPECT_EQ(form.window()->windowTitle(), "6. Depreciation");
-  form.type(kCost, "2400");
-  form.type(kSalvage, "300");
-  form.type(kLife, "10");
-  form.choose(kMethod, "ddb");
+  form.type("cost", "2400");
+  form.type("salvage", "300");
+  form.type("life", "10");
+  form.choose("method", "ddb");
 
   QString scheduleText;
   {
@@ -61,15 +31,15 @@ TEST(DepreciationFormGui, OkShowsTheResultsThenTheScheduleWindow) {
         [](QWidget* w) { return w->windowTitle() == "Depreciation schedule"; },
         [&](QWidget* w) {
           // The results are written before the schedule opens.
-          EXPECT_EQ(form.result(kFirstYear), "480.00");
+          EXPECT_EQ(form.text("first_year"), "480.00");
           auto* window = qobject_cast<ScheduleWindow*>(w);
           ASSERT_NE(window, nullptr);
           scheduleText = QString::fromStdString(ScheduleText(window->schedule()));
           window->done(QDialog::Rejected);
         });
-    ClickButton(form.window(), kOkButton);
+    form.click("ok");
   }
-  EXPECT_EQ(form.result(kTotal), "2100.00");
+  EXPECT_EQ(form.text("total"), "2100.00");
   EXPECT_TRUE(scheduleText.contains("Declining balance")) << scheduleText.toStdString();
   EXPECT_TRUE(scheduleText.contains("22.12")) << scheduleText.toStdString();
   EXPECT_TRUE(scheduleText.contains("300.00")) << "the last book value is the salvage";
@@ -77,12 +47,12 @@ TEST(DepreciationFormGui, OkShowsTheResultsThenTheScheduleWindow) {
 
 TEST(DepreciationFormGui, UnitsTypedLineByLineAndAMismatchSaysByHowMuch) {
   OpenForm form("DEPRECIATION");
-  form.type(kCost, "10000");
-  form.type(kSalvage, "1000");
-  form.type(kLife, "3");
-  form.choose(kMethod, "units");
-  form.type(kUnitsTotal, "9000");
-  auto* list = qobject_cast<QPlainTextEdit*>(form.host.control(kUnitsPerYear));
+  form.type("cost", "10000");
+  form.type("salvage", "1000");
+  form.type("life", "3");
+  form.choose("method", "units");
+  form.type("units_total", "9000");
+  auto* list = qobject_cast<QPlainTextEdit*>(form.control("units_per_year"));
   ASSERT_NE(list, nullptr);
   ModalDriver driver;
   // Enter in the list starts a new line; it does not press OK.
@@ -96,91 +66,68 @@ TEST(DepreciationFormGui, UnitsTypedLineByLineAndAMismatchSaysByHowMuch) {
 
   driver.expectMessage(
       "ERROR !!!", "The units per year add up to 8000, 1000 fewer than the total units (9000).");
-  ClickButton(form.window(), kOkButton);
-  EXPECT_EQ(form.result(kFirstYear), "NaN");
-  EXPECT_EQ(form.result(kTotal), "NaN");
+  form.click("ok");
+  EXPECT_EQ(form.text("first_year"), "NaN");
+  EXPECT_EQ(form.text("total"), "NaN");
 }
-
-enum : int {
-  kSettlement = 1621,
-  kMaturity,
-  kCoupon,
-  kYield,
-  kPrice,
-  kRedemption,
-  kFrequency,
-  kBasis,
-  kAccrued,
-  kDirty,
-  kMacaulay,
-  kModified,
-  kConvexity,
-  kDaysAccrued,
-  kDaysToNext,
-  kCouponsLeft,
-  kNextCoupon,
-  kPreviousCoupon
-};
-constexpr int kSolvePrice = 31;
-constexpr int kSolveYield = 32;
 
 TEST(BondFormGui, EnterSolvesThePriceAndSolveYieldGoesBack) {
   OpenForm form("BOND");
   EXPECT_EQ(form.window()->windowTitle(), "7. Bonds: price, yield, duration");
-  form.type(kSettlement, "2008-02-15");
-  form.type(kMaturity, "2017-11-15");
-  form.type(kCoupon, "5.75");
-  form.type(kYield, "6.5");
+  form.type("settlement", "2008-02-15");
+  form.type("maturity", "2017-11-15");
+  form.type("coupon", "5.75");
+  form.type("yield", "6.5");
   ModalDriver driver;
-  PressKey(form.field(kYield), Qt::Key_Return);  // Solve price is the default button
-  EXPECT_EQ(form.result(kPrice), "94.63436");
-  EXPECT_EQ(form.result(kAccrued), "1.43750");
-  EXPECT_EQ(form.result(kDirty), "96.07186");
-  EXPECT_EQ(form.result(kDaysAccrued), "90");
-  EXPECT_EQ(form.result(kCouponsLeft), "20");
-  EXPECT_EQ(form.result(kNextCoupon), "2008-05-15");
-  EXPECT_EQ(form.result(kPreviousCoupon), "2007-11-15");
-  const QString macaulay = form.result(kMacaulay);
+  PressKey(form.field("yield"), Qt::Key_Return);  // Solve price is the default button
+  EXPECT_EQ(form.text("price"), "94.63436");
+  EXPECT_EQ(form.text("accrued"), "1.43750");
+  EXPECT_EQ(form.text("dirty"), "96.07186");
+  EXPECT_EQ(form.text("days_accrued"), "90");
+  EXPECT_EQ(form.text("coupons_left"), "20");
+  EXPECT_EQ(form.text("next_coupon"), "2008-05-15");
+  EXPECT_EQ(form.text("previous_coupon"), "2007-11-15");
+  const QString macaulay = form.text("macaulay");
   EXPECT_EQ(macaulay.size(), QString("7.5000").size())
       << "four decimals: " << macaulay.toStdString();
 
   // The price it wrote is where Solve yield reads.
-  form.type(kYield, "");
-  ClickButton(form.window(), kSolveYield);
-  EXPECT_EQ(form.result(kYield), "6.500000");
-  EXPECT_EQ(form.result(kMacaulay), macaulay);
+  form.type("yield", "");
+  form.click("solve_yield");
+  EXPECT_EQ(form.text("yield"), "6.500000");
+  EXPECT_EQ(form.text("macaulay"), macaulay);
 
   // A few months from maturity no yield makes the bond worth that much.
-  form.type(kSettlement, "2027-01-10");
-  form.type(kMaturity, "2027-05-30");
-  form.type(kPrice, "1000000");
+  form.type("settlement", "2027-01-10");
+  form.type("maturity", "2027-05-30");
+  form.type("price", "1000000");
   driver.expectMessage("ERROR !!!",
                        "No yield from -90 % to +1000 % a coupon period gives a clean price of "
                        "1000000.00000 with these terms.");
-  ClickButton(form.window(), kSolveYield);
-  EXPECT_EQ(form.result(kYield), "NaN");
-  EXPECT_EQ(form.result(kMacaulay), "NaN");
-  EXPECT_EQ(form.result(kCouponsLeft), "1") << "what the yield does not change is shown";
+  form.click("solve_yield");
+  EXPECT_EQ(form.text("yield"), "NaN");
+  EXPECT_EQ(form.text("macaulay"), "NaN");
+  EXPECT_EQ(form.text("coupons_left"), "1") << "what the yield does not change is shown";
 }
 
 TEST(BondFormGui, TheBasisAndFrequencyDropDownsChangeTheCoupons) {
   OpenForm form("BOND");
-  form.type(kSettlement, "2018-07-01");
-  form.type(kMaturity, "2048-01-01");
-  form.type(kCoupon, "8");
-  form.type(kYield, "9");
-  form.choose(kBasis, "actual/actual");
+  form.type("settlement", "2018-07-01");
+  form.type("maturity", "2048-01-01");
+  form.type("coupon", "8");
+  form.type("yield", "9");
+  form.choose("basis", "actual/actual");
   ModalDriver driver;
-  ClickButton(form.window(), kSolvePrice);
-  EXPECT_EQ(form.result(kMacaulay), "10.9191");
-  EXPECT_EQ(form.result(kDaysAccrued), "0") << "settled on a coupon date";
-  EXPECT_EQ(form.result(kCouponsLeft), "59");
+  form.click("solve_price");
+  EXPECT_EQ(form.text("macaulay"), "10.9191");
+  EXPECT_EQ(form.text("days_accrued"), "0") << "settled on a coupon date";
+  EXPECT_EQ(form.text("coupons_left"), "59");
 
-  form.choose(kFrequency, "4");
-  ClickButton(form.window(), kSolvePrice);
-  EXPECT_EQ(form.result(kCouponsLeft), "118");
-  EXPECT_EQ(form.result(kPreviousCoupon), "2018-07-01");
-  EXPECT_EQ(form.result(kNextCoupon), "2018-10-01");
+  form.choose("frequency", "4");
+  form.click("solve_price");
+  EXPECT_EQ(form.text("coupons_left"), "118");
+  EXPECT_EQ(form.text("previous_coupon"), "2018-07-01");
+  EXPECT_EQ(form.text("next_coupon"), "2018-10-01");
 }
 
 }  // namespace

@@ -21,62 +21,50 @@
 namespace vertora::gui_test {
 namespace {
 
-// A form's window, built and shown as the selector's OK would show it.
-struct OpenForm {
-  explicit OpenForm(std::string_view className)
-      : dialog(CreateDialog(className)), host(*dialog, nullptr) {
-    dialog->onInitDialog(host);
-    host.widget()->show();
-  }
-  QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(host.control(id)); }
-
-  std::unique_ptr<Dialog> dialog;
-  QtDialogHost host;
-};
-
 TEST(QtDialogHostTest, RoaFormShowsOneMessagePerBadFieldThenNaNThenTheResult) {
   OpenForm roa("ROA_3_2");
-  QWidget* window = roa.host.widget();
+  QWidget* window = roa.window();
   EXPECT_EQ(window->windowTitle(), "2. ROA (Return on Assets)");
   EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "a form cannot be resized";
-  EXPECT_EQ(window->focusWidget(), roa.host.control(1017)) << "the first input";
-  EXPECT_EQ(TabStops(roa.host.control(1017)),
-            (std::vector<QWidget*>{roa.host.control(1017), roa.host.control(1018),
-                                   roa.host.control(kOkButton), roa.host.control(1020),
-                                   roa.host.control(kCancelButton)}));
+  EXPECT_EQ(window->focusWidget(), roa.control("net_profit")) << "the first input";
+  EXPECT_EQ(TabStops(roa.control("net_profit")),
+            (std::vector<QWidget*>{roa.control("net_profit"), roa.control("total_assets"),
+                                   roa.control(kOkButton), roa.control("roa_pct"),
+                                   roa.control(kCancelButton)}));
 
   {
     ModalDriver driver;
     driver.expectMessage("ERROR !!!", "Net profit must be real number !!!");
     driver.expectMessage("ERROR !!!", "Total assets must be real number !!!");
-    TypeText(roa.field(1017), "12a");
+    TypeText(roa.field("net_profit"), "12a");
     ClickButton(window, kOkButton);
   }
-  EXPECT_EQ(roa.field(1020)->text(), "NaN");
-  EXPECT_EQ(roa.field(1017)->text(), "12a") << "a press never changes an input";
+  EXPECT_EQ(roa.field("roa_pct")->text(), "NaN");
+  EXPECT_EQ(roa.field("net_profit")->text(), "12a") << "a press never changes an input";
 
   ModalDriver none;
-  roa.field(1017)->clear();
-  TypeText(roa.field(1017), "-15");
-  TypeText(roa.field(1018), "300");
-  PressKey(roa.field(1018), Qt::Key_Return);  // Enter in a field presses the default button
-  EXPECT_EQ(roa.host.itemText(1020), u"-5.00");
-  EXPECT_EQ(window->focusWidget(), roa.field(1020)) << "a screen reader reads the result";
+  roa.field("net_profit")->clear();
+  TypeText(roa.field("net_profit"), "-15");
+  TypeText(roa.field("total_assets"), "300");
+  PressKey(roa.field("total_assets"),
+           Qt::Key_Return);  // Enter in a field presses the default button
+  EXPECT_EQ(roa.host.itemText(roa.id("roa_pct")), u"-5.00");
+  EXPECT_EQ(window->focusWidget(), roa.field("roa_pct")) << "a screen reader reads the result";
 
   // Results can be selected and copied but not changed.
-  EXPECT_TRUE(roa.field(1020)->isReadOnly());
-  TypeText(roa.field(1020), "9");
-  EXPECT_EQ(roa.field(1020)->text(), "-5.00");
+  EXPECT_TRUE(roa.field("roa_pct")->isReadOnly());
+  TypeText(roa.field("roa_pct"), "9");
+  EXPECT_EQ(roa.field("roa_pct")->text(), "-5.00");
 }
 
 TEST(QtDialogHostTest, EscapeAndTheCloseBoxEndAFormThatDoesNotBindCancel) {
   OpenForm roa("ROA_3_2");
-  PressKey(roa.field(1017), Qt::Key_Escape);
-  EXPECT_FALSE(roa.host.widget()->isVisible());
+  PressKey(roa.field("net_profit"), Qt::Key_Escape);
+  EXPECT_FALSE(roa.window()->isVisible());
 
   OpenForm again("ROA_3_2");
-  again.host.widget()->close();
-  EXPECT_FALSE(again.host.widget()->isVisible());
+  again.window()->close();
+  EXPECT_FALSE(again.window()->isVisible());
 }
 
 class CountsCancel : public Dialog {

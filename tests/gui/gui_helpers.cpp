@@ -4,13 +4,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
+#include <stdexcept>
+#include <string>
 
+#include "app/catalogue.h"
 #include "app/selector.h"
 
 namespace vertora::gui_test {
@@ -43,6 +48,45 @@ BuiltWindow BuildWindow(int templateId) {
   built.dialog->onInitDialog(*built.host);
   ShowActive(built.host->widget());
   return built;
+}
+
+OpenForm::OpenForm(std::string_view className)
+    : dialog(CreateDialog(className)), host(*dialog, nullptr), spec(FindForm(className)) {
+  dialog->onInitDialog(host);
+  host.widget()->show();
+}
+
+int OpenForm::id(std::string_view name) const {
+  if (spec != nullptr) {
+    if (const Input* input = spec->inputNamed(name)) return input->id;
+    if (const Result* result = spec->resultNamed(name)) return result->id;
+    if (const Section* section = spec->sectionNamed(name)) return section->button;
+  }
+  throw std::invalid_argument("the form has no control named " + std::string(name));
+}
+
+void OpenForm::type(std::string_view name, const QString& text) const {
+  QWidget* widget = control(name);
+  ASSERT_NE(widget, nullptr) << "no control " << name;
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->clear();
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) edit->clear();
+  TypeText(widget, text);
+}
+
+void OpenForm::choose(std::string_view name, const QString& keyword) const {
+  auto* list = qobject_cast<QComboBox*>(control(name));
+  ASSERT_NE(list, nullptr) << "no drop-down " << name;
+  const int index = list->findData(keyword);
+  ASSERT_GE(index, 0) << "no item " << keyword.toStdString();
+  list->setCurrentIndex(index);
+}
+
+QString OpenForm::text(std::string_view name) const {
+  return QString::fromStdU16String(host.itemText(id(name)));
+}
+
+void OpenForm::click(std::string_view name) const {
+  ClickButton(window(), id(name));
 }
 
 QPalette DarkPalette() {

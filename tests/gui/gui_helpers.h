@@ -2,6 +2,7 @@
 // and buttons, and acting on modal windows as they open.
 #pragma once
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
@@ -11,8 +12,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "forms/calculator_form.h"
 #include "forms/dialog.h"
 #include "platform/qt_dialog_host.h"
 
@@ -28,6 +31,35 @@ struct BuiltWindow {
   std::unique_ptr<QtDialogHost> host;
 };
 BuiltWindow BuildWindow(int templateId);
+
+// A form's window, built and shown (not modal) as the selector's OK shows
+// it. Its controls are found by id or by the names of the form's table:
+// an input's, a result's or a section button's.
+class OpenForm {
+ public:
+  explicit OpenForm(std::string_view className);
+
+  QWidget* window() const { return host.widget(); }
+  QWidget* control(int id) const { return host.control(id); }
+  QWidget* control(std::string_view name) const { return host.control(id(name)); }
+  QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(control(id)); }
+  QLineEdit* field(std::string_view name) const { return field(id(name)); }
+  // The control id of a name; a name the form lacks throws, failing the test.
+  int id(std::string_view name) const;
+
+  // Replaces the field's text by typing `text`.
+  void type(std::string_view name, const QString& text) const;
+  // Picks the drop-down item whose keyword is `keyword`, as a user's click does.
+  void choose(std::string_view name, const QString& keyword) const;
+  // What the control shows.
+  QString text(std::string_view name) const;
+  // Clicks the section button.
+  void click(std::string_view name) const;
+
+  std::unique_ptr<Dialog> dialog;
+  QtDialogHost host;
+  const FormSpec* spec;  // nullptr for a window that is no calculator form
+};
 
 // A dark desktop palette: light text on dark grey.
 QPalette DarkPalette();
