@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -140,6 +141,14 @@ std::vector<QWidget*> TabStops(QWidget* first) {
   return chain;
 }
 
+QAction* MenuItem(QWidget* window, const QString& text) {
+  for (QAction* action : window->findChildren<QAction*>()) {
+    if (action->text() == text) return action;
+  }
+  ADD_FAILURE() << "no menu item " << text.toStdString();
+  return nullptr;
+}
+
 int TemplateOf(const QWidget* window) {
   return window != nullptr ? window->property("templateId").toInt() : 0;
 }
@@ -215,6 +224,11 @@ void ExpectSaveDialog(ModalDriver& driver, const QString& caption, const QString
         name->setText(fileName);
         static_cast<QDialog*>(dialog)->accept();  // as the Save button does
       });
+}
+
+QString ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 QStringList PdfPageTexts(const QString& pdf) {

@@ -2,6 +2,7 @@
 // and buttons, and acting on modal windows as they open.
 #pragma once
 
+#include <QAction>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
@@ -75,6 +76,10 @@ void ClickAt(QWidget* target, QPoint position);
 // Tab itself).
 std::vector<QWidget*> TabStops(QWidget* first);
 
+// The menu item with exactly this text ("&Chart") among the window's
+// actions; a missing one fails the test and gives nullptr.
+QAction* MenuItem(QWidget* window, const QString& text);
+
 // The template id of a window built by QtDialogHost; 0 for other windows.
 int TemplateOf(const QWidget* window);
 // The host of a window built by QtDialogHost.
@@ -139,5 +144,8 @@ void ExpectSaveDialog(ModalDriver& driver, const QString& caption, const QString
 // The text pdftotext reads out of a PDF, page by page; ligatures such as
 // "ﬁ" are spelled out. Empty when pdftotext fails.
 QStringList PdfPageTexts(const QString& pdf);
+
+// A file's contents read as UTF-8; empty when it cannot be read.
+QString ReadFile(const QString& path);
 
 }  // namespace vertora::gui_test

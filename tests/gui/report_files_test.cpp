@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,11 +18,6 @@ namespace vertora::gui_test {
 namespace {
 
 constexpr MortgagePlanInput kPlan{.amount = 100000, .ratePercent = 1, .periods = 12};
-
-QString ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The plan's report window, shown over nothing, on the real Qt report host.
 class ReportFilesTest : public testing::Test {

@@ -47,12 +47,9 @@ class PrintEndToEndTest : public testing::Test {
     ClickButton(host.widget(), kOkButton);
   }
 
-  // Chooses the menu item whose text starts so, as the user does.
+  // Chooses the menu item with this text, as the user does.
   static void choose(QWidget* window, const QString& item) {
-    for (QAction* action : window->findChildren<QAction*>()) {
-      if (action->text().startsWith(item)) return action->trigger();
-    }
-    ADD_FAILURE() << "no " << item.toStdString() << " item in the menu";
+    if (QAction* action = MenuItem(window, item)) action->trigger();
   }
   static void choosePrint(QWidget* window) { choose(window, "&Print..."); }
 

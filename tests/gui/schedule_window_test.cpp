@@ -12,7 +12,6 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -41,11 +40,6 @@
 namespace vertora::gui_test {
 namespace {
 
-QString ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 QString Cell(const QAbstractItemModel& model, int row, int column) {
   return model.data(model.index(row, column)).toString();
 }
@@ -65,24 +59,10 @@ int PixelsOf(const QImage& image, QColor color) {
   return count;
 }
 
-QAction* MenuAction(QWidget* window, const QString& text) {
-  // Menu texts carry no "\tShortcut" part: the shortcut is the action's own.
-  const QString shown = text.section(u'\t', 0, 0);
-  for (QAction* action : window->findChildren<QAction*>()) {
-    if (action->text() == shown) return action;
-  }
-  ADD_FAILURE() << "no menu item " << text.toStdString();
-  return nullptr;
-}
-
 // A 360-row dated schedule in its window, shown and active, not modal.
 class ScheduleWindowTest : public testing::Test {
  protected:
-  ScheduleWindowTest() : window(DatedLoanSchedule(360), nullptr) {
-    window.show();
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
+  ScheduleWindowTest() : window(DatedLoanSchedule(360), nullptr) { ShowActive(&window); }
 
   // Keys pressed in the window's focused widget, the window active again
   // after any dialog, as shortcuts need.
@@ -92,7 +72,7 @@ class ScheduleWindowTest : public testing::Test {
     QTest::keySequence(QApplication::focusWidget(), keys);
   }
   void choose(const QString& menuText) {
-    if (QAction* action = MenuAction(&window, menuText)) action->trigger();
+    if (QAction* action = MenuItem(&window, menuText)) action->trigger();
   }
   void expectFailure(const QString& caption, const QString& text) {
     driver.expect(
@@ -515,7 +495,7 @@ TEST(ScheduleWindowOpeningTest, TheReportsViewChartOpensThePlanOnItsChart) {
           EXPECT_EQ(window->rowsView()->model()->rowCount(), 360);
           window->close();
         });
-    QAction* chart = MenuAction(host.widget(), "&Chart\tCtrl+2");
+    QAction* chart = MenuItem(host.widget(), "&Chart");
     ASSERT_NE(chart, nullptr);
     chart->trigger();
   }

@@ -13,15 +13,6 @@
 namespace vertora::gui_test {
 namespace {
 
-// The menu item with this text in the window's menu bar.
-QAction* MenuItem(QWidget* window, const QString& text) {
-  for (QAction* action : window->findChildren<QAction*>()) {
-    if (action->text() == text) return action;
-  }
-  ADD_FAILURE() << "no menu item " << text.toStdString();
-  return nullptr;
-}
-
 // `onSelector` acts on the selector window and ends it.
 void ExpectSelector(ModalDriver& driver, ModalDriver::Action onSelector) {
   driver.expectWindow(kSelectorTemplateId, [onSelector](QWidget* selector) {
