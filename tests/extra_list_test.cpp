@@ -3,19 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/utf.h"
+
 namespace vertora {
 namespace {
-
-std::string Ascii(std::u16string_view text) {
-  std::string ascii;
-  for (char16_t c : text) ascii += c < 0x80 ? static_cast<char>(c) : '?';
-  return ascii;
-}
 
 std::vector<ExtraRepayment> Parsed(std::u16string_view text, int payments) {
   auto parsed = ParseExtraList(text, payments);
   if (const auto* message = std::get_if<std::u16string>(&parsed)) {
-    ADD_FAILURE() << Ascii(text) << ": " << Ascii(*message);
+    ADD_FAILURE() << Utf16ToUtf8(text) << ": " << Utf16ToUtf8(*message);
     return {};
   }
   return std::get<std::vector<ExtraRepayment>>(parsed);
@@ -24,7 +20,7 @@ std::vector<ExtraRepayment> Parsed(std::u16string_view text, int payments) {
 std::u16string Message(std::u16string_view text, int payments) {
   auto parsed = ParseExtraList(text, payments);
   if (const auto* message = std::get_if<std::u16string>(&parsed)) return *message;
-  ADD_FAILURE() << Ascii(text) << " was accepted";
+  ADD_FAILURE() << Utf16ToUtf8(text) << " was accepted";
   return {};
 }
 
@@ -89,14 +85,14 @@ TEST(ExtraList, NamesTheFirstBadEntryInPlainWords) {
            Case{u"12:100000000000000000",
                 u"Extra repayments: in \"12:100000000000000000\", the amount is too large."},
        }) {
-    EXPECT_EQ(Ascii(Message(c.text, 360)), Ascii(c.message)) << Ascii(c.text);
+    EXPECT_EQ(Utf16ToUtf8(Message(c.text, 360)), Utf16ToUtf8(c.message)) << Utf16ToUtf8(c.text);
   }
   // A long entry is cut in the message, which still says what is wrong.
   const std::u16string longEntry = u"12:" + std::u16string(1000, u'x');
-  EXPECT_EQ(
-      Ascii(Message(longEntry, 360)),
-      Ascii(u"Extra repayments: in \"" + longEntry.substr(0, 40) + u"\u2026\", the amount \"" +
-            longEntry.substr(3, 40) + u"\u2026\" is not a number such as 2500 or 2500.50."));
+  EXPECT_EQ(Utf16ToUtf8(Message(longEntry, 360)),
+            Utf16ToUtf8(u"Extra repayments: in \"" + longEntry.substr(0, 40) +
+                        u"\u2026\", the amount \"" + longEntry.substr(3, 40) +
+                        u"\u2026\" is not a number such as 2500 or 2500.50."));
 }
 
 }  // namespace

@@ -6,16 +6,13 @@
 
 #include <random>
 
+#include "forms/utf.h"
 #include "fuzz/loan_invariants.h"
 
 namespace vertora {
 namespace {
 
 using fuzz::LoanScheduleFault;
-
-std::string Ascii(std::u16string_view text) {
-  return std::string(text.begin(), text.end());
-}
 
 LoanRequest Monthly(std::int64_t amountCents, DecimalRate rate, int payments) {
   return {.amountCents = amountCents, .rate = rate, .payments = payments};
@@ -225,7 +222,7 @@ TEST(LoanSchedule, RefusesWhatItCannotSchedule) {
     LoanRequest request = valid;
     c.change(request);
     const LoanSchedule s = BuildLoanSchedule(request);
-    EXPECT_EQ(Ascii(s.error), Ascii(c.message)) << c.name;
+    EXPECT_EQ(Utf16ToUtf8(s.error), Utf16ToUtf8(c.message)) << c.name;
     EXPECT_TRUE(s.rows.empty()) << c.name;
   }
   // Large but countable: a billion at 25 % over ten thousand weeks.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <random>
 
+#include "forms/utf.h"
+
 namespace vertora {
 namespace {
 
@@ -50,11 +52,11 @@ TEST(TvmSolver, EachQuantitySolvedFromTheOtherFourGivesItBack) {
     EXPECT_LE(std::abs(SolveFutureValue(t).value - t.fv), 1e-9 * std::max(t.pv, std::abs(t.fv)));
 
     const TvmSolution n = SolvePaymentCount(t);
-    ASSERT_TRUE(n.solved()) << std::string(n.problem.begin(), n.problem.end());
+    ASSERT_TRUE(n.solved()) << Utf16ToUtf8(n.problem);
     EXPECT_PRED3(NearWithin, n.value, t.n, 1e-8);
 
     const TvmSolution i = SolveInterestRate(t);
-    ASSERT_TRUE(i.solved()) << std::string(i.problem.begin(), i.problem.end());
+    ASSERT_TRUE(i.solved()) << Utf16ToUtf8(i.problem);
     // Of two balancing rates the one nearer 0 is shown; the other is named.
     const bool found =
         NearWithin(i.value, t.i, 1e-8) || (i.otherValue && NearWithin(*i.otherValue, t.i, 1e-8));
@@ -81,8 +83,7 @@ TEST(TvmSolver, SaysWhyNothingBalances) {
     const TvmSolution solution = c.solve(c.terms);
     EXPECT_FALSE(solution.solved());
     EXPECT_TRUE(std::isnan(solution.value));
-    EXPECT_TRUE(solution.problem.starts_with(c.starts))
-        << std::string(solution.problem.begin(), solution.problem.end());
+    EXPECT_TRUE(solution.problem.starts_with(c.starts)) << Utf16ToUtf8(solution.problem);
   }
 }
 
