@@ -15,18 +15,6 @@ namespace {
 
 using Basis = DayCountBasis;
 
-// `value` rounded half up to `decimals` places, as the five-decimal result
-// fields show it.
-std::string Fixed(double value, int decimals) {
-  const long long scaled = std::llround(value * std::pow(10.0, decimals));
-  std::string digits = std::to_string(std::llabs(scaled));
-  if (digits.size() <= static_cast<std::size_t>(decimals)) {
-    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  }
-  digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-  return (scaled < 0 ? "-" : "") + digits;
-}
-
 std::string Shown(ResultFormat format, double value) {
   return Utf16ToUtf8(FormatResult(format, value));
 }
@@ -36,8 +24,8 @@ TEST(Bond, WorkedExamples) {
                          .maturity = {2017, 11, 15},
                          .couponPercent = 5.75,
                          .basis = Basis::Us30_360};
-  EXPECT_EQ(Fixed(BondPrice(priced, 6.5), 5), "94.63436");
-  EXPECT_EQ(Fixed(AccruedInterest(priced), 5), "1.43750");
+  EXPECT_EQ(Shown(ResultFormat::FiveDecimals, BondPrice(priced, 6.5)), "94.63436");
+  EXPECT_EQ(Shown(ResultFormat::FiveDecimals, AccruedInterest(priced)), "1.43750");
 
   BondTerms solved = priced;
   solved.maturity = {2016, 11, 15};
