@@ -11,6 +11,7 @@
 #include "finance/amount_list.h"
 #include "finance/cash_flows.h"
 #include "finance/dated_flows.h"
+#include "tests/flows_with_roots.h"
 
 namespace vertora {
 namespace {
@@ -25,26 +26,6 @@ std::vector<double> ProjectFlows(std::size_t count) {
   std::vector<double> flows(count);
   for (std::size_t t = 1; t < count; ++t) flows[t] = receipt(random);
   flows[0] = -NetPresentValue(flows, kPeriodRate);
-  return flows;
-}
-
-// Roots at 5, 10 and 20 %, built as (x − x1)(x − x2)(x − x3)·Q(x) in x = 1/(1+r), Q with random
-// positive coefficients: the sign of the flows changes hundreds of times, their value stays
-// small beside its terms, and the search must prove most of the range free of roots.
-std::vector<double> ThreeRootFlows(std::size_t count) {
-  std::mt19937 random(15);
-  std::uniform_real_distribution<double> coefficient(500, 1500);
-  std::vector<double> flows(count - 3);
-  for (double& c : flows) c = coefficient(random);
-  for (double rate : {5.0, 10.0, 20.0}) {
-    const double x = 1 / (1 + rate / 100);
-    std::vector<double> product(flows.size() + 1, 0.0);
-    for (std::size_t t = 0; t < flows.size(); ++t) {
-      product[t + 1] += flows[t];
-      product[t] -= x * flows[t];
-    }
-    flows = product;
-  }
   return flows;
 }
 
@@ -64,7 +45,9 @@ BENCHMARK(BM_InternalRatesOfProject)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_InternalRatesOfThreeRoots(benchmark::State& state) {
-  const std::vector<double> flows = ThreeRootFlows(static_cast<std::size_t>(state.range(0)));
+  // Roots at 5, 10 and 20 %: the search must prove most of the range free of roots.
+  const std::vector<double> flows =
+      FlowsWithRoots({5, 10, 20}, static_cast<std::size_t>(state.range(0)), 15);
   for (auto _ : state) benchmark::DoNotOptimize(InternalRatesOfReturn(flows));
   if (InternalRatesOfReturn(flows).ratesPercent.size() != 3) state.SkipWithError("wrong roots");
   state.SetItemsProcessed(state.iterations() * state.range(0));

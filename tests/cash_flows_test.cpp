@@ -4,12 +4,12 @@
 
 #include <cmath>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "forms/number_text.h"
 #include "forms/utf.h"
+#include "tests/flows_with_roots.h"
 
 namespace vertora {
 namespace {
@@ -59,26 +59,6 @@ TEST(CashFlows, WorkedExamples) {
   const RateRoots none = InternalRatesOfReturn(std::vector<double>{100, 200});
   EXPECT_EQ(none.why, RateRoots::None::NoSignChange);
   EXPECT_TRUE(std::isnan(ClosestRoot(none, 10)));
-}
-
-// Flows whose present value is Π(x − 1/(1+r_i)) · Q(x) in x = 1/(1+r): Q has positive
-// coefficients, so it has no positive root and the rates r_i are all the roots there are.
-std::vector<double> FlowsWithRoots(const std::vector<double>& ratesPercent, std::size_t count,
-                                   unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> coefficient(0.5, 1.5);
-  std::vector<double> flows(count - ratesPercent.size());
-  for (double& c : flows) c = 1000 * coefficient(random);
-  for (double rate : ratesPercent) {
-    const double x = 1 / (1 + rate / 100);
-    std::vector<double> product(flows.size() + 1, 0.0);
-    for (std::size_t t = 0; t < flows.size(); ++t) {
-      product[t + 1] += flows[t];
-      product[t] -= x * flows[t];
-    }
-    flows = product;
-  }
-  return flows;
 }
 
 TEST(CashFlows, FindsEveryRootOfFlowsBuiltFromKnownRates) {
