@@ -10,32 +10,12 @@
 #include "cli/calc_main.h"
 #include "cli/csv.h"
 #include "cli/form_info.h"
+#include "tests/calc_run.h"
 
 namespace vertora {
 namespace {
 
 using nlohmann::json;
-
-struct CalcRun {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-CalcRun Calc(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCalc(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // --- Modes ------------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "app/catalogue.h"
 #include "forms/dialog_template.h"
 #include "forms/utf.h"
+#include "tests/calc_run.h"
 
 namespace vertora {
 namespace {
@@ -177,13 +178,6 @@ std::string NameList() {
     }
   }
   return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The names are what scripts type; renaming one must show as a change to

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "cli/batch.h"
-#include "cli/calc_main.h"
 #include "finance/decimal_text.h"
+#include "tests/calc_run.h"
 
 namespace vertora {
 namespace {
@@ -116,19 +115,6 @@ TEST(LoanPlannerTable, NoneWhenAnInputIsRefused) {
     EXPECT_EQ(outcome["messages"].size(), 1u) << fields.dump();
     EXPECT_FALSE(outcome.contains("table")) << fields.dump();
   }
-}
-
-struct CalcRun {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-CalcRun Calc(const std::vector<std::string>& args) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  const int status = RunCalc(args, in, out, err);
-  return {status, out.str(), err.str()};
 }
 
 TEST(LoanPlannerCalc, TableCsvWritesTheScheduleAlone) {
