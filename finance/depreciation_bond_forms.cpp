@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "finance/amount_list.h"
 #include "finance/bond.h"
 #include "finance/calendar.h"
 #include "finance/day_count.h"
@@ -55,9 +56,8 @@ std::variant<std::vector<double>, std::u16string> ParseFigureList(std::u16string
     const std::u16string_view figure = text.substr(at, end - at);
     if (!IsUnsignedRealText(figure)) {
       constexpr std::size_t kShown = 20;
-      const std::u16string shown(figure.substr(0, kShown));
-      return u"Units per year: \"" + shown + (figure.size() > kShown ? u"…" : u"") +
-             u"\" is not a number of units zero or more !!!";
+      return u"Units per year: " + QuoteEntry(figure, kShown) +
+             u" is not a number of units zero or more !!!";
     }
     if (figures.size() == kMaxListFigures) {
       return U16("Units per year: at most " + std::to_string(kMaxListFigures) +
