@@ -49,7 +49,9 @@ long long Cents(double amount) {
 
 std::string MoneyText(double amount) {
   // The figures never fall below zero; this only keeps "-0.00" out.
-  return Utf16ToUtf8(FormatResult(ResultFormat::TwoDecimals, amount == 0 ? 0.0 : amount));
+  std::string text;
+  AppendResult(text, ResultFormat::TwoDecimals, amount == 0 ? 0.0 : amount);
+  return text;
 }
 
 // A count such as units, with no trailing zeros and at most 12 significant
@@ -250,13 +252,13 @@ Schedule DepreciationScheduleTable(const DepreciationRequest& request,
                       {"depreciation", "Depreciation", Kind::Money},
                       {"accumulated", "Accumulated", Kind::Money},
                       {"book_value", "Book value", Kind::Money}};
-  long long totalCents = 0;
   for (const DepreciationYear& year : years) {
     schedule.rows.push_back({std::to_string(year.year), MoneyText(year.depreciation),
                              MoneyText(year.accumulated), MoneyText(year.bookValue)});
-    totalCents += Cents(year.depreciation);
   }
-  schedule.totals = {"", MoneyText(totalCents / 100.0), "", ""};
+  // The whole cents of every year add up to the last year's accumulated figure.
+  const double total = years.empty() ? 0.0 : years.back().accumulated;
+  schedule.totals = {"", MoneyText(total), "", ""};
   // The book value falls as a line; each year's depreciation is its bar.
   schedule.chart = {.balance = 3, .interest = -1, .principal = 1, .date = -1, .rowsPerYear = 1};
   return schedule;
