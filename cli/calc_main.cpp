@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -109,10 +108,8 @@ nlohmann::json RequestOf(const Options& options) {
   if (!options.presses.empty()) {
     nlohmann::json presses = nlohmann::json::array();
     for (const std::string& button : options.presses) {
-      int id = 0;
-      const auto [end, error] = std::from_chars(button.data(), button.data() + button.size(), id);
-      if (!button.empty() && error == std::errc() && end == button.data() + button.size()) {
-        presses.push_back(id);
+      if (const auto id = IdOf(button)) {
+        presses.push_back(*id);
       } else {
         presses.push_back(button);
       }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/csv_cell.h"  // the writing half: NeedsCsvQuotes, AppendCsvCell
+
 namespace vertora {
 
 // Input that is not CSV, or a record too long to hold; what() names the line.
@@ -72,10 +74,5 @@ class CsvReader {
   long recordLine_ = 0;
   long nextLine_ = 1;
 };
-
-// Whether a cell holds a comma, a quote, CR or LF.
-bool NeedsCsvQuotes(std::string_view cell);
-// Appends one cell, quoted when it needs quotes.
-void AppendCsvCell(std::string& out, std::string_view cell);
 
 }  // namespace vertora

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/catalogue.h"
+#include "forms/utf.h"
 
 namespace vertora {
 namespace {
@@ -20,14 +21,14 @@ std::string FieldLabel(const FormSpec& form, int controlId) {
   return layout == nullptr ? std::string() : FieldLabel(*layout, controlId);
 }
 
-namespace {
-
 std::optional<int> IdOf(std::string_view key) {
   int id = 0;
   const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
   if (key.empty() || error != std::errc() || end != key.data() + key.size()) return std::nullopt;
   return id;
 }
+
+namespace {
 
 // Each name once, in the form's order.
 template <class Item, class Items>
@@ -113,8 +114,7 @@ std::string RuleText(const Input& input) {
   std::string text(RuleName(input.rule));
   if (input.rule == InputRule::Choice) {
     text = "one of";
-    for (std::u16string_view choice : input.choices)
-      text += " " + std::string(choice.begin(), choice.end());
+    for (std::u16string_view choice : input.choices) text += " " + Utf16ToUtf8(choice);
   } else if (input.rule == InputRule::Text && input.textRule != nullptr) {
     text = std::string(input.textRule->name);
   }

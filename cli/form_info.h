@@ -2,6 +2,7 @@
 // name fields in every human-readable output.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ std::string FieldLabel(const FormSpec& form, int controlId);
 std::string_view RuleName(InputRule rule);         // "signed real", ...
 std::string_view FormatName(ResultFormat format);  // "%0.2lf", ...
 
+// The control id that `key` spells in decimal ("1017"); nothing for a name.
+std::optional<int> IdOf(std::string_view key);
 // The input that `key` names, by control id ("1017") or by name
 // ("net_profit"); nullptr when it names none.
 const Input* InputByKey(const FormSpec& form, std::string_view key);

@@ -8,9 +8,6 @@
 namespace vertora {
 namespace {
 
-// Longest entry quoted whole in a message; longer ones are cut and end in "…".
-constexpr std::size_t kQuotedLength = 24;
-
 constexpr bool IsSeparator(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u';';
 }
@@ -41,11 +38,11 @@ AmountProblem ReadAmount(std::u16string_view text, double& value) {
   return AmountProblem::None;
 }
 
-std::u16string QuoteEntry(std::u16string_view text) {
-  if (text.size() <= kQuotedLength) return u'"' + std::u16string(text) + u'"';
-  std::u16string_view kept = text.substr(0, kQuotedLength);
+std::u16string QuoteEntry(std::u16string_view text, std::size_t maxLength) {
+  if (text.size() <= maxLength) return u'"' + std::u16string(text) + u'"';
+  std::u16string_view kept = text.substr(0, maxLength);
   // Never end on half of a surrogate pair.
-  if (kept.back() >= 0xD800 && kept.back() <= 0xDBFF) kept.remove_suffix(1);
+  if (!kept.empty() && kept.back() >= 0xD800 && kept.back() <= 0xDBFF) kept.remove_suffix(1);
   return u'"' + std::u16string(kept) + u"\u2026\"";
 }
 

@@ -45,8 +45,9 @@ enum class AmountProblem { None, NotANumber, TooLarge };
 // One amount in the list rule; `value` is set when there is no problem.
 AmountProblem ReadAmount(std::u16string_view text, double& value);
 
-// `text` in double quotes for a message, cut to a readable length.
-std::u16string QuoteEntry(std::u16string_view text);
+// `text` in double quotes for a message; past `maxLength` code units it is cut
+// (never inside a surrogate pair) and ends in "…".
+std::u16string QuoteEntry(std::u16string_view text, std::size_t maxLength = 24);
 
 // A count in decimal digits, for messages.
 std::u16string CountText(std::size_t count);

@@ -20,11 +20,6 @@ constexpr int kMaxYieldSteps = 200;
 // percent a year, far below the six decimals shown.
 constexpr double kRateTolerance = 1e-15;
 
-bool IsCalendarDate(const CivilDate& date) {
-  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-         date.day <= DaysInMonth(date.year, date.month) && date.year >= 1000 && date.year <= 9999;
-}
-
 bool Usable(const BondTerms& terms) {
   return !BondTermsError(terms).has_value();
 }

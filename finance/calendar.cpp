@@ -16,6 +16,11 @@ int DaysInMonth(int year, int month) {
   return kDays.at(static_cast<std::size_t>(month - 1));
 }
 
+bool IsCalendarDate(const CivilDate& date) {
+  return date.year >= 1000 && date.year <= 9999 && date.month >= 1 && date.month <= 12 &&
+         date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
+}
+
 std::optional<CivilDate> ParseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   const auto number = [&](std::size_t from, std::size_t count) -> int {
@@ -26,12 +31,9 @@ std::optional<CivilDate> ParseIsoDate(std::string_view text) {
     }
     return value;
   };
-  const int year = number(0, 4);
-  const int month = number(5, 2);
-  const int day = number(8, 2);
-  if (year < 1000 || month < 1 || month > 12 || day < 1) return std::nullopt;
-  if (day > DaysInMonth(year, month)) return std::nullopt;
-  return CivilDate{year, month, day};
+  const CivilDate date{number(0, 4), number(5, 2), number(8, 2)};
+  if (!IsCalendarDate(date)) return std::nullopt;
+  return date;
 }
 
 std::optional<CivilDate> ParseIsoDate(std::u16string_view text) {

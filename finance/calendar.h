@@ -19,6 +19,9 @@ struct CivilDate {
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
+// A day that exists, in the years 1000 to 9999 that ISO texts here can write.
+bool IsCalendarDate(const CivilDate& date);
+
 // Exactly "YYYY-MM-DD" (years 1000 to 9999) naming a day that exists;
 // nothing otherwise (2027-02-29, 2027-13-01, " 2027-01-01", "2027-1-1").
 std::optional<CivilDate> ParseIsoDate(std::string_view text);

@@ -1,18 +1,11 @@
 #include "finance/day_count.h"
 
-#include <array>
-#include <utility>
+#include <algorithm>
+
+#include "forms/utf.h"
 
 namespace vertora {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, DayCountBasis>, 5> kBasisNames = {{
-    {"30/360", DayCountBasis::Us30_360},
-    {"actual/actual", DayCountBasis::ActualActual},
-    {"actual/360", DayCountBasis::Actual360},
-    {"actual/365", DayCountBasis::Actual365},
-    {"30E/360", DayCountBasis::European30_360},
-}};
 
 bool IsLastDayOfFebruary(const CivilDate& date) {
   return date.month == 2 && date.day == DaysInMonth(date.year, 2);
@@ -50,17 +43,19 @@ long European30_360Days(const CivilDate& from, const CivilDate& to) {
 }  // namespace
 
 std::optional<DayCountBasis> ParseDayCountBasis(std::string_view name) {
-  for (const auto& [text, basis] : kBasisNames) {
-    if (text == name) return basis;
+  for (std::size_t i = 0; i < kDayCountBasisKeywords.size(); ++i) {
+    const std::u16string_view keyword = kDayCountBasisKeywords[i];
+    if (std::equal(name.begin(), name.end(), keyword.begin(), keyword.end())) {
+      return static_cast<DayCountBasis>(i);
+    }
   }
   return std::nullopt;
 }
 
-std::string_view DayCountBasisName(DayCountBasis basis) {
-  for (const auto& [text, candidate] : kBasisNames) {
-    if (candidate == basis) return text;
-  }
-  return {};
+std::string DayCountBasisName(DayCountBasis basis) {
+  const auto index = static_cast<std::size_t>(basis);
+  if (index >= kDayCountBasisKeywords.size()) return {};
+  return Utf16ToUtf8(kDayCountBasisKeywords[index]);
 }
 
 long DaysBetween(DayCountBasis basis, const CivilDate& from, const CivilDate& to) {

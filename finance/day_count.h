@@ -2,7 +2,9 @@
 // and how long a coupon period is, as each basis counts them.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "finance/calendar.h"
@@ -17,10 +19,14 @@ enum class DayCountBasis {
   European30_360,  // "30E/360": months of 30 days, the 31st counts as the 30th
 };
 
+// The keyword that names each basis in forms, in DayCountBasis order.
+inline constexpr std::array<std::u16string_view, 5> kDayCountBasisKeywords = {
+    u"30/360", u"actual/actual", u"actual/360", u"actual/365", u"30E/360"};
+
 // The basis a form names ("30/360", "actual/actual", "actual/360",
 // "actual/365", "30E/360"); nothing for any other text.
 std::optional<DayCountBasis> ParseDayCountBasis(std::string_view name);
-std::string_view DayCountBasisName(DayCountBasis basis);
+std::string DayCountBasisName(DayCountBasis basis);
 
 // Days from `from` to `to` (negative when `to` comes first), as the basis
 // counts them: calendar days for the actual bases, 30-day months otherwise.

@@ -11,26 +11,16 @@
 namespace vertora {
 namespace {
 
-struct MethodInfo {
-  DepreciationMethod method;
-  std::string_view name;   // as forms and vertora-calc write it
-  std::string_view title;  // for the schedule heading
-};
+// Each method's title for the schedule heading, in DepreciationMethod order.
+constexpr std::array<std::string_view, 5> kMethodTitles = {
+    "Straight line", "Sum of the years' digits", "Declining balance",
+    "Declining balance, then straight line", "Units of production"};
+static_assert(kMethodTitles.size() == kDepreciationMethodKeywords.size());
 
-constexpr std::array<MethodInfo, 5> kMethods = {{
-    {DepreciationMethod::StraightLine, "sl", "Straight line"},
-    {DepreciationMethod::SumOfYearsDigits, "syd", "Sum of the years' digits"},
-    {DepreciationMethod::DecliningBalance, "ddb", "Declining balance"},
-    {DepreciationMethod::DecliningToStraightLine, "ddb_sl",
-     "Declining balance, then straight line"},
-    {DepreciationMethod::Units, "units", "Units of production"},
-}};
-
-const MethodInfo& InfoOf(DepreciationMethod method) {
-  for (const MethodInfo& info : kMethods) {
-    if (info.method == method) return info;
-  }
-  return kMethods.front();
+// The position of `method` in the tables, or 0 for a value outside the enum.
+std::size_t IndexOf(DepreciationMethod method) {
+  const auto index = static_cast<std::size_t>(method);
+  return index < kDepreciationMethodKeywords.size() ? index : 0;
 }
 
 bool IsDeclining(DepreciationMethod method) {
@@ -49,7 +39,9 @@ long long Cents(double amount) {
 
 std::string MoneyText(double amount) {
   // The figures never fall below zero; this only keeps "-0.00" out.
-  return Utf16ToUtf8(FormatResult(ResultFormat::TwoDecimals, amount == 0 ? 0.0 : amount));
+  std::string text;
+  AppendResult(text, ResultFormat::TwoDecimals, amount == 0 ? 0.0 : amount);
+  return text;
 }
 
 // A count such as units, with no trailing zeros and at most 12 significant
@@ -159,14 +151,17 @@ std::vector<double> ScheduleAmounts(const DepreciationRequest& request, double c
 }  // namespace
 
 std::optional<DepreciationMethod> ParseDepreciationMethod(std::string_view name) {
-  for (const MethodInfo& info : kMethods) {
-    if (info.name == name) return info.method;
+  for (std::size_t i = 0; i < kDepreciationMethodKeywords.size(); ++i) {
+    const std::u16string_view keyword = kDepreciationMethodKeywords[i];
+    if (std::equal(name.begin(), name.end(), keyword.begin(), keyword.end())) {
+      return static_cast<DepreciationMethod>(i);
+    }
   }
   return std::nullopt;
 }
 
-std::string_view DepreciationMethodName(DepreciationMethod method) {
-  return InfoOf(method).name;
+std::string DepreciationMethodName(DepreciationMethod method) {
+  return Utf16ToUtf8(kDepreciationMethodKeywords[IndexOf(method)]);
 }
 
 std::optional<std::u16string> DepreciationRequestError(const DepreciationRequest& request) {
@@ -234,7 +229,7 @@ Schedule DepreciationScheduleTable(const DepreciationRequest& request,
       {"Cost", MoneyText(request.cost)},
       {"Salvage value", MoneyText(request.salvage)},
       {"Life", std::to_string(request.life) + (request.life == 1 ? " year" : " years")},
-      {"Method", std::string(InfoOf(request.method).title)},
+      {"Method", std::string(kMethodTitles[IndexOf(request.method)])},
   };
   if (IsDeclining(request.method))
     schedule.inputs.emplace_back("Factor", CountText(request.factor));
@@ -250,13 +245,13 @@ Schedule DepreciationScheduleTable(const DepreciationRequest& request,
                       {"depreciation", "Depreciation", Kind::Money},
                       {"accumulated", "Accumulated", Kind::Money},
                       {"book_value", "Book value", Kind::Money}};
-  long long totalCents = 0;
   for (const DepreciationYear& year : years) {
     schedule.rows.push_back({std::to_string(year.year), MoneyText(year.depreciation),
                              MoneyText(year.accumulated), MoneyText(year.bookValue)});
-    totalCents += Cents(year.depreciation);
   }
-  schedule.totals = {"", MoneyText(totalCents / 100.0), "", ""};
+  // The whole cents of every year add up to the last year's accumulated figure.
+  const double total = years.empty() ? 0.0 : years.back().accumulated;
+  schedule.totals = {"", MoneyText(total), "", ""};
   // The book value falls as a line; each year's depreciation is its bar.
   schedule.chart = {.balance = 3, .interest = -1, .principal = 1, .date = -1, .rowsPerYear = 1};
   return schedule;

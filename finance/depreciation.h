@@ -12,6 +12,7 @@
 // start of the next, and a final partial year ends the schedule.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,11 @@ enum class DepreciationMethod {
 // The method a form names ("sl", "syd", "ddb", "ddb_sl", "units"); nothing
 // for any other text.
 std::optional<DepreciationMethod> ParseDepreciationMethod(std::string_view name);
-std::string_view DepreciationMethodName(DepreciationMethod method);
+std::string DepreciationMethodName(DepreciationMethod method);
+
+// The keyword that names each method in forms, in DepreciationMethod order.
+inline constexpr std::array<std::u16string_view, 5> kDepreciationMethodKeywords = {
+    u"sl", u"syd", u"ddb", u"ddb_sl", u"units"};
 
 inline constexpr int kMaxDepreciationLife = 100;
 // Cost and salvage above this lose cents in a double.

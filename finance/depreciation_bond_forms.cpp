@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "finance/amount_list.h"
 #include "finance/bond.h"
 #include "finance/calendar.h"
 #include "finance/day_count.h"
@@ -55,9 +56,8 @@ std::variant<std::vector<double>, std::u16string> ParseFigureList(std::u16string
     const std::u16string_view figure = text.substr(at, end - at);
     if (!IsUnsignedRealText(figure)) {
       constexpr std::size_t kShown = 20;
-      const std::u16string shown(figure.substr(0, kShown));
-      return u"Units per year: \"" + shown + (figure.size() > kShown ? u"…" : u"") +
-             u"\" is not a number of units zero or more !!!";
+      return u"Units per year: " + QuoteEntry(figure, kShown) +
+             u" is not a number of units zero or more !!!";
     }
     if (figures.size() == kMaxListFigures) {
       return U16("Units per year: at most " + std::to_string(kMaxListFigures) +
@@ -80,10 +80,6 @@ const TextRule kFigureListRule = {
 };
 
 // --- Depreciation ----------------------------------------------------------------
-
-// The methods in the order of the drop-down, which is DepreciationMethod's.
-constexpr std::array<std::u16string_view, 5> kMethodKeywords = {u"sl", u"syd", u"ddb", u"ddb_sl",
-                                                                u"units"};
 
 enum DepreciationInput {
   kCost,
@@ -131,7 +127,8 @@ Section DepreciationSection() {
                   .name = "method",
                   .rule = InputRule::Choice,
                   .message = u"Method must be sl, syd, ddb, ddb_sl or units !!!",
-                  .choices = {kMethodKeywords.begin(), kMethodKeywords.end()}},
+                  .choices = {kDepreciationMethodKeywords.begin(),
+                              kDepreciationMethodKeywords.end()}},
                  {.id = 1605,
                   .name = "factor",
                   .rule = U,
@@ -171,11 +168,6 @@ const TextRule kIsoDateRule = {
 // The choices in the order of their drop-downs; the first is the default.
 constexpr std::array<int, 3> kFrequencies = {2, 1, 4};
 constexpr std::array<std::u16string_view, 3> kFrequencyKeywords = {u"2", u"1", u"4"};
-constexpr std::array<DayCountBasis, 5> kBases = {
-    DayCountBasis::Us30_360, DayCountBasis::ActualActual, DayCountBasis::Actual360,
-    DayCountBasis::Actual365, DayCountBasis::European30_360};
-constexpr std::array<std::u16string_view, 5> kBasisKeywords = {
-    u"30/360", u"actual/actual", u"actual/360", u"actual/365", u"30E/360"};
 
 // Both sections read the same fields; the solved quantity is the fourth.
 enum BondInput { kSettlement, kMaturity, kCoupon, kGiven, kRedemption, kFrequency, kBasis };
@@ -199,7 +191,7 @@ BondTerms TermsOf(const SectionInput& in) {
           .couponPercent = in.numbers[kCoupon],
           .redemption = in.numbers[kRedemption],
           .frequency = kFrequencies.at(static_cast<std::size_t>(in.numbers[kFrequency])),
-          .basis = kBases.at(static_cast<std::size_t>(in.numbers[kBasis]))};
+          .basis = static_cast<DayCountBasis>(static_cast<int>(in.numbers[kBasis]))};
 }
 
 // What does not depend on the yield: the coupon dates and the accrued interest.
@@ -282,7 +274,7 @@ Section BondSection(int button, std::string_view name, Input given, Result solve
                   .message =
                       u"Day count basis must be 30/360, actual/actual, actual/360, actual/365 "
                       u"or 30E/360 !!!",
-                  .choices = {kBasisKeywords.begin(), kBasisKeywords.end()}}},
+                  .choices = {kDayCountBasisKeywords.begin(), kDayCountBasisKeywords.end()}}},
       .results = {solved,
                   {1629, "accrued", Five},
                   {1630, "dirty", Five},

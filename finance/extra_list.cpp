@@ -1,7 +1,9 @@
 #include "finance/extra_list.h"
 
+#include "finance/amount_list.h"
 #include "finance/decimal_text.h"
 #include "forms/number_text.h"
+#include "forms/utf.h"
 
 namespace vertora {
 namespace {
@@ -19,13 +21,8 @@ std::u16string_view Trimmed(std::u16string_view text) {
   return text;
 }
 
-std::u16string Wide(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
 std::u16string Quoted(std::u16string_view entry) {
-  if (entry.size() <= kQuotedEntryLength) return u"\"" + std::u16string(entry) + u"\"";
-  return u"\"" + std::u16string(entry.substr(0, kQuotedEntryLength)) + u"\u2026\"";
+  return QuoteEntry(entry, kQuotedEntryLength);
 }
 
 // A payment number as typed; numbers past any loan's length saturate, which
@@ -62,7 +59,7 @@ std::variant<ExtraRepayment, std::u16string> ParseEntry(std::u16string_view entr
     if (payment < 1 || payment > payments) {
       return prefix + u"payment " + std::u16string(number) +
              u" does not exist: the payments are numbered from 1 to " +
-             Wide(std::to_string(payments)) + u".";
+             U16(std::to_string(payments)) + u".";
     }
   }
   const ExtraRepayment extra{PaymentNumber(firstText), PaymentNumber(lastText), 0};

@@ -8,6 +8,7 @@
 
 #include "finance/financial_forms.h"
 #include "finance/loan_schedule.h"
+#include "forms/utf.h"
 
 namespace vertora {
 namespace {
@@ -92,10 +93,6 @@ const TextRule kExtraListRule = {
     NoNumber,
 };
 
-std::u16string Wide(const std::string& ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
 // The request the inputs describe; every text has passed its rule.
 LoanRequest RequestOf(const SectionInput& in) {
   LoanRequest request;
@@ -118,7 +115,7 @@ void PlanLoan(const SectionInput& in, SectionOutput& out) {
   const LoanSchedule schedule = BuildLoanSchedule(request);
   if (!schedule.error.empty()) return out.message(schedule.error);
   const auto money = [&](PlannerResult result, std::int64_t cents) {
-    out.setText(result, Wide(CentsText(cents)));
+    out.setText(result, U16(CentsText(cents)));
   };
   money(kPayment, schedule.firstPayment);
   money(kLastPayment, schedule.lastPayment);
@@ -126,7 +123,7 @@ void PlanLoan(const SectionInput& in, SectionOutput& out) {
   money(kTotalInterest, schedule.totalInterest);
   money(kTotalPaid, schedule.totalPaid);
   const std::optional<CivilDate>& payoff = schedule.rows.back().date;
-  out.setText(kPayoffDate, payoff ? Wide(FormatIsoDate(*payoff)) : u"");
+  out.setText(kPayoffDate, payoff ? U16(FormatIsoDate(*payoff)) : u"");
   money(kInterestSaved, schedule.interestSaved);
   out.show(LoanScheduleTable(request, schedule));
 }

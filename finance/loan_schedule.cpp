@@ -35,10 +35,6 @@ std::optional<std::int64_t> RoundedCents(double cents) {
   return static_cast<std::int64_t>(rounded);
 }
 
-bool IsRealDate(const CivilDate& date) {
-  return ParseIsoDate(FormatIsoDate(date)) == date;
-}
-
 std::u16string RequestError(const LoanRequest& request) {
   if (request.amountCents <= 0) return kAmountMessage;
   if (request.payments < 1 || request.payments > kMaxLoanPayments) return kPaymentsMessage;
@@ -46,7 +42,7 @@ std::u16string RequestError(const LoanRequest& request) {
   if (request.rate.digits < 0 || request.rate.scale < 0 || request.rate.scale > kMaxRateScale) {
     return kRateMessage;
   }
-  if (request.firstDate && !IsRealDate(*request.firstDate)) return kDateMessage;
+  if (request.firstDate && !IsCalendarDate(*request.firstDate)) return kDateMessage;
   for (const ExtraRepayment& extra : request.extras) {
     if (extra.first < 1 || extra.first > extra.last || extra.last > request.payments ||
         extra.cents < 0) {

@@ -93,9 +93,6 @@ class ExponentialSum {
     return RoundingBound(Size(), s.plus[j] + s.minus[j]);
   }
 
-  // The term that outweighs all others for large u.
-  double Leading() const { return std::abs(coefficients_.front()); }
-
  private:
   // Of a sum of `terms` terms whose magnitudes add up to `size` (powers of x included).
   static constexpr double kRoundingPerTerm = 8 * kEpsilon;

@@ -201,11 +201,6 @@ double AnnualRate(double periodicRate, double paymentsPerYear, double compoundin
          std::expm1(paymentsPerYear / compoundingPerYear * std::log1p(periodicRate));
 }
 
-double TvmBalance(const TvmTerms& terms) {
-  const double r = PeriodicRate(terms.i, terms.paymentsPerYear, terms.compoundingPerYear);
-  return PresentBalance(terms, std::log1p(r));
-}
-
 TvmSolution SolveFutureValue(const TvmTerms& t) {
   if (RateTooLow(t)) return Unsolved(kRateTooLow);
   const Growth g = GrowthOf(t);

@@ -49,8 +49,4 @@ TvmSolution SolvePaymentCount(const TvmTerms& terms);
 // search cannot diverge; of two, the one closer to 0 is the value.
 TvmSolution SolveInterestRate(const TvmTerms& terms);
 
-// The left-hand side of the balance equation divided by (1+r)^n: zero when
-// the terms balance. For tests and for checking a solution.
-double TvmBalance(const TvmTerms& terms);
-
 }  // namespace vertora

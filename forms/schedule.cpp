@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/csv_cell.h"
+
 namespace vertora {
 
 std::string ScheduleText(const Schedule& schedule) {
@@ -44,23 +46,13 @@ std::string ScheduleText(const Schedule& schedule) {
   return text;
 }
 
-std::string CsvCell(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string ScheduleCsv(const Schedule& schedule, bool crlf) {
   const char* end = crlf ? "\r\n" : "\n";
   std::string csv;
   const auto line = [&](const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) csv += ',';
-      csv += CsvCell(cells[i]);
+      AppendCsvCell(csv, cells[i]);
     }
     csv += end;
   };

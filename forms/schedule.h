@@ -50,7 +50,4 @@ std::string ScheduleText(const Schedule& schedule);
 // writes them when `crlf`, else LF.
 std::string ScheduleCsv(const Schedule& schedule, bool crlf = false);
 
-// One CSV cell, quoted when it holds a comma, a quote or a line end.
-std::string CsvCell(std::string_view text);
-
 }  // namespace vertora
