@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 namespace vertora {
 
@@ -211,10 +212,15 @@ CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId), 
 
 std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form) {
   const auto& controls = layout.controls;
-  const auto byPosition = [&controls](size_t a, size_t b) {
-    const DialogRect& ra = controls[a].rect;
-    const DialogRect& rb = controls[b].rect;
-    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+  // A group box is read as a whole, where it stands: the rectangle a
+  // control is read by is that of the outermost group box around it.
+  const auto readAt = [&layout](const ControlTemplate& control) {
+    const ControlTemplate* block = &control;
+    while (const ControlTemplate* group = FramingGroup(layout, *block)) block = group;
+    return std::tuple(block->rect.y, block->rect.x, control.rect.y, control.rect.x);
+  };
+  const auto byPosition = [&](size_t a, size_t b) {
+    return readAt(controls[a]) < readAt(controls[b]);
   };
   std::vector<size_t> order;
   std::vector<bool> placed(controls.size(), false);
@@ -235,14 +241,16 @@ std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form)
   // A worksheet's sections share their fields (a solver writes into the
   // field of what it solves): it is read top to bottom like any other window.
   const bool sectionsOwnTheirFields = form != nullptr && !form->isWorksheet();
-  for (const Section& section : sectionsOwnTheirFields ? form->sections : std::vector<Section>{}) {
-    std::vector<int> inputs;
-    for (const Input& input : section.inputs) inputs.push_back(input.id);
-    std::vector<int> results;
-    for (const Result& result : section.results) results.push_back(result.id);
-    place(inputs);
-    place({section.button});
-    place(results);
+  if (sectionsOwnTheirFields) {
+    for (const Section& section : form->sections) {
+      std::vector<int> inputs;
+      for (const Input& input : section.inputs) inputs.push_back(input.id);
+      std::vector<int> results;
+      for (const Result& result : section.results) results.push_back(result.id);
+      place(inputs);
+      place({section.button});
+      place(results);
+    }
   }
   std::vector<int> others;
   for (size_t i = 0; i < controls.size(); ++i) {

@@ -162,6 +162,8 @@ class CalculatorForm : public Dialog {
 // buttons), as indices into `layout.controls`. For a form, each section in
 // turn: its inputs top to bottom, its button, its results; then the other
 // controls top to bottom, left to right (the only order without a form).
+// A group box is read whole: its controls before those of a group box
+// beside it.
 std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form = nullptr);
 
 }  // namespace vertora

@@ -97,6 +97,36 @@ TEST(AccessibilityTest, TabFollowsEachSectionThenItsButtonThenItsResults) {
   }
 }
 
+// A worksheet is read a group box at a time: the loan planner's inputs on
+// the left all come before the results beside them.
+TEST(AccessibilityTest, WorksheetsAreReadOneGroupBoxAtATime) {
+  for (const FormSpec* form : AllForms()) {
+    if (!form->isWorksheet()) continue;
+    SCOPED_TRACE(std::string(form->className));
+    const BuiltWindow built = BuildWindow(form->templateId);
+    const DialogTemplate& dialog = built.dialog->dialogTemplate();
+    const std::vector<QWidget*> stops = TabStops(built.host->widget()->focusWidget());
+    std::vector<const ControlTemplate*> groupOfStop;
+    for (QWidget* stop : stops) {
+      const auto at = std::ranges::find(built.host->widgets(), stop);
+      const ControlTemplate* group = nullptr;
+      if (at != built.host->widgets().end()) {
+        group = FramingGroup(dialog, dialog.controls[size_t(at - built.host->widgets().begin())]);
+      }
+      groupOfStop.push_back(group);
+    }
+    for (size_t i = 0; i < groupOfStop.size(); ++i) {
+      if (groupOfStop[i] == nullptr) continue;
+      const auto last = std::find(groupOfStop.rbegin(), groupOfStop.rend(), groupOfStop[i]);
+      const size_t lastIndex = groupOfStop.size() - 1 - size_t(last - groupOfStop.rbegin());
+      for (size_t j = i; j <= lastIndex; ++j) {
+        EXPECT_EQ(groupOfStop[j], groupOfStop[i])
+            << "Tab leaves \"" << groupOfStop[i]->text << "\" and comes back";
+      }
+    }
+  }
+}
+
 // Enter in a section presses that section's button, and only that one.
 TEST(AccessibilityTest, EnterPressesTheButtonOfTheSectionWithTheFocus) {
   int sectionsTried = 0;
