@@ -1,5 +1,6 @@
 #include "platform/access_keys.h"
 
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QVariant>
 #include <QWidget>
@@ -35,12 +36,8 @@ qsizetype KeyPosition(const QString& text, QChar key) {
 AccessKeys::AccessKeys(const QMenuBar* menuBar) {
   if (menuBar == nullptr) return;
   for (const QAction* action : menuBar->actions()) {
-    const QString title = action->text();
-    for (qsizetype at = 0; at + 1 < title.size(); ++at) {
-      if (title[at] != u'&') continue;
-      if (title[at + 1] != u'&') taken_.insert(title[at + 1].toLower());
-      ++at;  // past the key, or past "&&", which shows one '&'
-    }
+    const QKeySequence key = QKeySequence::mnemonic(action->text());  // Alt and the key
+    if (!key.isEmpty()) taken_.insert(QChar(key[0].key()).toLower());
   }
 }
 

@@ -303,8 +303,9 @@ void SetControlText(QWidget* widget, const QString& text) {
     if (label->textFormat() == Qt::RichText) {
       label->setText(
           QStringLiteral("<a href=\"%1\">%2</a>").arg(text.toHtmlEscaped(), text.toHtmlEscaped()));
-    } else if (const std::optional<QChar> key = AccessKeyOf(label)) {
-      label->setText(WithAccessKey(text, key));  // shown without the '&', key underlined
+    } else if (label->buddy() != nullptr) {
+      // A label with a buddy reads '&' as the mark of its key.
+      label->setText(WithAccessKey(text, AccessKeyOf(label)));
     } else {
       label->setText(text);
     }

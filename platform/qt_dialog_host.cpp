@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +138,8 @@ QString GeometryKey(const DialogTemplate& dialog) {
 }
 
 bool IsInput(const QWidget* widget) {
+  // A row of choice radios takes the focus through its first radio.
+  if (widget->focusProxy() != nullptr) return IsInput(widget->focusProxy());
   const auto* edit = qobject_cast<const QLineEdit*>(widget);
   return (edit != nullptr && !edit->isReadOnly()) || qobject_cast<const QRadioButton*>(widget) ||
          qobject_cast<const QTabBar*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
@@ -199,9 +200,7 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     buildMenu(window);
     buildControls(client);
     PlaceClient(window, client, tmpl);
-    giveAccessKeys(AccessKeys(window->layout()->menuBar() != nullptr
-                                  ? qobject_cast<QMenuBar*>(window->layout()->menuBar())
-                                  : nullptr));
+    giveAccessKeys(AccessKeys(qobject_cast<QMenuBar*>(window->layout()->menuBar())));
     focusFirstInput();
     if (tmpl.resizable) {
       // As the user left it, but never larger than the screen has room for.
@@ -311,7 +310,10 @@ void QtDialogHost::nameFields() {
       case ControlKind::TextArea: {
         if (const ControlTemplate* label = RowLabel(tmpl, control)) {
           const size_t labelIndex = size_t(label - tmpl.controls.data());
-          if (auto* shown = qobject_cast<QLabel*>(widgets_[labelIndex])) shown->setBuddy(widget);
+          if (auto* shown = qobject_cast<QLabel*>(widgets_[labelIndex])) {
+            shown->setBuddy(widget);
+            SetControlText(shown, ControlText(shown));  // its own '&'s now need doubling
+          }
         }
         std::string name = FieldLabel(tmpl, control.id);
         widget->setAccessibleName(QString::fromStdString(name.empty() ? tmpl.caption : name));
@@ -353,31 +355,31 @@ void QtDialogHost::giveAccessKeys(AccessKeys keys) {
       labelOf.emplace(label->buddy(), label);
     if (auto* tabs = qobject_cast<TabControl*>(widget)) tabControls.push_back(tabs);
   }
-  enum Rank { kButton, kInput, kResult };
-  std::vector<std::pair<Rank, QWidget*>> wanted;
+  std::vector<QWidget*> buttons, inputs, results;
   for (QWidget* widget : tabChain_) {
     if (std::ranges::find(widgets_, widget) == widgets_.end()) continue;  // a page's own
     if (qobject_cast<QPushButton*>(widget) != nullptr) {
-      wanted.emplace_back(kButton, widget);
+      buttons.push_back(widget);
     } else if (qobject_cast<QRadioButton*>(widget) != nullptr) {
-      wanted.emplace_back(kInput, widget);
+      inputs.push_back(widget);
     } else if (const auto label = labelOf.find(widget); label != labelOf.end()) {
-      wanted.emplace_back(IsInput(widget) ? kInput : kResult, label->second);
+      (IsInput(widget) ? inputs : results).push_back(label->second);
     }
   }
-  std::ranges::stable_sort(wanted, {}, &std::pair<Rank, QWidget*>::first);
-  const auto give = [&keys](QWidget* widget) {
-    if (const std::optional<QChar> key = keys.choose(ControlText(widget)))
-      SetAccessKey(widget, *key);
+  const auto give = [&keys](const std::vector<QWidget*>& widgets) {
+    for (QWidget* widget : widgets) {
+      if (const std::optional<QChar> key = keys.choose(ControlText(widget)))
+        SetAccessKey(widget, *key);
+    }
   };
-  auto rest = std::ranges::find_if(wanted, [](const auto& item) { return item.first != kButton; });
-  for (auto item = wanted.begin(); item != rest; ++item) give(item->second);
+  give(buttons);
   for (TabControl* tabs : tabControls) {
     QTabBar* bar = tabs->tabBar();
     for (int tab = 0; tab < bar->count(); ++tab)
       bar->setTabText(tab, WithAccessKey(bar->tabText(tab), keys.choose(bar->tabText(tab))));
   }
-  for (; rest != wanted.end(); ++rest) give(rest->second);
+  give(inputs);
+  give(results);
   for (TabControl* tabs : tabControls) {
     for (int page = 0; page < tabs->tabBar()->count(); ++page)
       tabs->pageHost(page).giveAccessKeys(keys);
@@ -529,10 +531,6 @@ void QtDialogHost::runModal(Dialog& child) {
 void QtDialogHost::endDialog() {
   if (auto* window = qobject_cast<QDialog*>(root_.data())) window->done(QDialog::Rejected);
 }
-
-}  // namespace vertora
-
-namespace vertora {
 
 void QtDialogHost::showSchedule(const Schedule& schedule) {
   ShowScheduleWindow(schedule, root_->window());

@@ -60,10 +60,6 @@ constexpr QSize kChartPictureSize(1600, 1200);
 constexpr QSize kChartSvgSize(900, 675);
 constexpr int kCellPadding = 16;  // pixels beside a cell's widest text
 
-QByteArray Bytes(const std::string& text) {
-  return QByteArray(text.data(), qsizetype(text.size()));
-}
-
 // "Amount: 100000.00 · Periods: 360"
 QString InputsLine(const Schedule& schedule) {
   QStringList inputs;
@@ -333,11 +329,11 @@ void ScheduleWindow::saveFile(const QString& caption, const std::vector<FileType
 }
 
 void ScheduleWindow::saveAs() {
-  saveFile(
-      QStringLiteral("Save As"), {kCsvFile, kTextFile},
-      QString::fromStdString(ScheduleFileStem(schedule_)), [this](std::size_t type) {
-        return Bytes(type == 0 ? ScheduleCsv(schedule_, /*crlf=*/true) : ScheduleText(schedule_));
-      });
+  saveFile(QStringLiteral("Save As"), {kCsvFile, kTextFile},
+           QString::fromStdString(ScheduleFileStem(schedule_)), [this](std::size_t type) {
+             return QByteArray::fromStdString(type == 0 ? ScheduleCsv(schedule_, /*crlf=*/true)
+                                                        : ScheduleText(schedule_));
+           });
 }
 
 void ScheduleWindow::exportPdf() {

@@ -13,7 +13,6 @@
 #include "report/schedule_export.h"
 
 class QChartView;
-class QLabel;
 class QTabWidget;
 class QTableView;
 

@@ -136,16 +136,8 @@ TEST_P(AccessKeysInWindow, NoTwoKeysOnShowClashAndTheTextsReadAsWritten) {
   }
 }
 
-std::vector<int> WindowTemplates() {
-  std::vector<int> ids;
-  for (const DialogTemplate& dialog : AllDialogTemplates()) {
-    if (!dialog.child) ids.push_back(dialog.id);
-  }
-  return ids;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllWindows, AccessKeysInWindow, testing::ValuesIn(WindowTemplates()),
-                         [](const auto& info) { return "Template" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllWindows, AccessKeysInWindow, testing::ValuesIn(WindowTemplateIds()),
+                         TemplateTestName);
 
 // The key's letter in a shown text ("&Net profit" → 'N').
 Qt::Key KeyLetter(const QString& shown) {
@@ -156,7 +148,6 @@ Qt::Key KeyLetter(const QString& shown) {
 TEST(AccessKeysAct, AltAndALabelsKeyFocusesItsFieldAndKeepsItThroughANewText) {
   const BuiltWindow built = BuildWindow(342);  // break-even in units, two sections
   QWidget* window = built.host->widget();
-  ShowActive(window);
   const QList<QLabel*> labels = window->findChildren<QLabel*>();
   QLabel* revenue = nullptr;
   for (QLabel* label : labels) {
@@ -174,7 +165,6 @@ TEST(AccessKeysAct, AltAndALabelsKeyFocusesItsFieldAndKeepsItThroughANewText) {
 TEST(AccessKeysAct, AltAndANumberPicksATabAndAltAndARadiosKeyChecksIt) {
   const BuiltWindow built = BuildWindow(kSelectorTemplateId);
   QWidget* window = built.host->widget();
-  ShowActive(window);
   auto* tabs = window->findChild<TabControl*>();
   ASSERT_NE(tabs, nullptr);
   PressKey(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);

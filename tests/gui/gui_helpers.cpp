@@ -51,6 +51,24 @@ BuiltWindow BuildWindow(int templateId) {
   return built;
 }
 
+std::vector<int> AllTemplateIds() {
+  std::vector<int> ids;
+  for (const DialogTemplate& dialog : AllDialogTemplates()) ids.push_back(dialog.id);
+  return ids;
+}
+
+std::vector<int> WindowTemplateIds() {
+  std::vector<int> ids;
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    if (!dialog.child) ids.push_back(dialog.id);
+  }
+  return ids;
+}
+
+std::string TemplateTestName(const testing::TestParamInfo<int>& info) {
+  return "Template" + std::to_string(info.param);
+}
+
 OpenForm::OpenForm(std::string_view className)
     : dialog(CreateDialog(className)), host(*dialog, nullptr), spec(FindForm(className)) {
   dialog->onInitDialog(host);

@@ -2,6 +2,8 @@
 // and buttons, and acting on modal windows as they open.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -32,6 +34,13 @@ struct BuiltWindow {
   std::unique_ptr<QtDialogHost> host;
 };
 BuiltWindow BuildWindow(int templateId);
+
+// The ids of every template, and of the templates of windows (not of pages
+// inside the selector), for tests run once per template.
+std::vector<int> AllTemplateIds();
+std::vector<int> WindowTemplateIds();
+// "Template310": a test's name from its template id.
+std::string TemplateTestName(const testing::TestParamInfo<int>& info);
 
 // A form's window, built and shown (not modal) as the selector's OK shows
 // it. Its controls are found by id or by the names of the form's table:

@@ -30,21 +30,6 @@ namespace {
 // fixed: their faults are printed and the test skipped, not failed.
 const std::set<int> kLayoutFixesPending = {};
 
-std::vector<int> AllTemplateIds() {
-  std::vector<int> ids;
-  for (const DialogTemplate& dialog : AllDialogTemplates()) ids.push_back(dialog.id);
-  return ids;
-}
-
-// The templates of windows, not of pages inside the selector.
-std::vector<int> WindowTemplateIds() {
-  std::vector<int> ids;
-  for (const DialogTemplate& dialog : AllDialogTemplates()) {
-    if (!dialog.child) ids.push_back(dialog.id);
-  }
-  return ids;
-}
-
 QString Name(const ControlTemplate& control) {
   const QString id = control.id == kNoControlId ? QStringLiteral("-") : QString::number(control.id);
   return QStringLiteral("control %1 \"%2\"").arg(id, QString::fromStdString(control.text));
@@ -203,9 +188,7 @@ TEST_P(WindowFit, FitsTheScreenAndTabShowsEveryButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTemplates, TemplateLayout, testing::ValuesIn(AllTemplateIds()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Template" + std::to_string(info.param);
-                         });
+                         TemplateTestName);
 
 // The widest text a result's format can give: the largest value below
 // 10^15, negative.
@@ -214,9 +197,7 @@ QString WidestText(ResultFormat format) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWindows, WindowFit, testing::ValuesIn(WindowTemplateIds()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Template" + std::to_string(info.param);
-                         });
+                         TemplateTestName);
 
 TEST(ResultWidth, EveryResultShowsItsWidestTextWhole) {
   QStringList faults;
