@@ -60,6 +60,11 @@ constexpr CatalogueRow kRows[] = {
     {5, 1014, 375, "LOAN_PLANNER"},
     {5, 1015, 376, "DEPRECIATION"},
     {5, 1016, 377, "BOND"},
+    {5, 1017, 378, "DATE"},
+    {5, 1018, 379, "STATISTICS"},
+    {5, 1019, 380, "PROFIT_MARGIN"},
+    {5, 1020, 381, "PERCENT_CHANGE"},
+    {5, 1021, 382, "BREAK_EVEN"},
 };
 
 std::vector<const FormSpec*> CollectForms() {
@@ -68,7 +73,7 @@ std::vector<const FormSpec*> CollectForms() {
        {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(), BreakEvenForms(),
         CostBehaviourForms(), TargetProfitForms(), CapitalStructureForms(), TurnoverForms(),
         InvestmentReturnForms(), MortgageForms(), TimeValueForms(), CashFlowForms(),
-        LoanPlannerForms(), DepreciationBondForms()}) {
+        LoanPlannerForms(), DepreciationBondForms(), DateStatisticsForms(), SolveKeyForms()}) {
     for (const FormSpec& form : family) byName.push_back(&form);
   }
   // Catalogue order first, then the forms that only the mode menu opens.

@@ -77,6 +77,14 @@ CivilDate DateOfDayNumber(long dayNumber) {
   return {static_cast<int>(year), month, day};
 }
 
+std::string_view WeekdayName(const CivilDate& date) {
+  static constexpr std::array<std::string_view, 7> kNames = {
+      "Thursday", "Friday", "Saturday", "Sunday", "Monday", "Tuesday", "Wednesday"};
+  // Day 0, 1970-01-01, was a Thursday.
+  const long day = DayNumber(date) % 7;
+  return kNames[static_cast<std::size_t>(day < 0 ? day + 7 : day)];
+}
+
 CivilDate AddMonths(const CivilDate& date, int months) {
   const long index = static_cast<long>(date.year) * 12 + (date.month - 1) + months;
   const long year = index >= 0 ? index / 12 : (index - 11) / 12;

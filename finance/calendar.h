@@ -31,6 +31,9 @@ std::string FormatIsoDate(const CivilDate& date);
 long DayNumber(const CivilDate& date);
 CivilDate DateOfDayNumber(long dayNumber);
 
+// The English name of the date's day of the week: "Monday".
+std::string_view WeekdayName(const CivilDate& date);
+
 // `months` calendar months later (earlier when negative), the day clamped
 // to the end of a shorter month: 2027-01-31 + 1 month is 2027-02-28.
 CivilDate AddMonths(const CivilDate& date, int months);

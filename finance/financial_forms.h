@@ -21,4 +21,12 @@ std::span<const FormSpec> LoanPlannerForms();
 // Depreciation schedules (DEPRECIATION) and bond price and yield (BOND).
 std::span<const FormSpec> DepreciationBondForms();
 
+// Days between dates and a date plus days (DATE); one- and two-variable
+// statistics with four regressions (STATISTICS).
+std::span<const FormSpec> DateStatisticsForms();
+
+// Worksheets of solve keys: profit margin and markup (PROFIT_MARGIN),
+// percent and compound change (PERCENT_CHANGE), break-even (BREAK_EVEN).
+std::span<const FormSpec> SolveKeyForms();
+
 }  // namespace vertora
