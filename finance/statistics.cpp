@@ -31,10 +31,10 @@ DataListError EntryError(std::size_t position, std::u16string_view entry,
           std::u16string(problem)};
 }
 
-// A two-column spreadsheet selection: no commas, more than one line with
-// figures, and a tab between two cells on some line.
+// A two-column spreadsheet selection: no commas or semicolons, more than
+// one line with figures, and a tab between two cells on some line.
 bool IsColumnPaste(std::u16string_view text) {
-  if (text.find(u',') != std::u16string_view::npos) return false;
+  if (text.find_first_of(u",;") != std::u16string_view::npos) return false;
   std::size_t lines = 0;
   bool innerTab = false;
   for (std::size_t start = 0; start <= text.size();) {

@@ -20,8 +20,8 @@ namespace vertora {
 // Entries are separated as in the cash flow lists (new lines, ";", spaces,
 // tabs). An entry is one figure, or a pair "x,y" (blanks around the comma
 // allowed); a list holds one kind only. A two-column spreadsheet selection
-// pasted in (one "x<tab>y" a line, more than one line, no commas) is read
-// as pairs too. Figures follow the cash flow lists' signed-real rule.
+// pasted in (one "x<tab>y" a line, more than one line, no commas or
+// semicolons) is read as pairs too. Figures follow the cash flow lists' signed-real rule.
 
 struct DataSet {
   std::vector<double> x;
