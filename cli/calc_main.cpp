@@ -41,6 +41,17 @@ constexpr char kExamples[] = R"(Modes:
   vertora-calc BOND settlement=2008-02-15 maturity=2017-11-15 coupon=5.75 yield=6.5 \
     --press solve_price
       clean and dirty price, accrued interest, durations, convexity, coupon dates
+  vertora-calc DATE date1=2026-01-01 date2=2026-12-31 basis=30/360 --press solve_days
+      days between dates (actual or 30/360), a date plus days, weekdays
+  vertora-calc STATISTICS data="1,2; 2,4; 3,6" model=lin x_new=4
+      mean, sd, sigma and sums of x and y; a, b, r of lin, ln, exp or pwr
+  vertora-calc PROFIT_MARGIN cost=75 price=100 --press solve_margin --press solve_markup
+      margin and markup from cost and price; price or cost from the margin
+  vertora-calc PERCENT_CHANGE old=100 new=121 periods=2 --press solve_pct
+      solve any of old, new, pct (per period) and periods from the other three
+  vertora-calc BREAK_EVEN fixed_cost=3000 variable_cost=15 price=25 profit=0 \
+    --press solve_quantity
+      solve any of fixed_cost, variable_cost, price, profit and quantity
   echo '{"form": "ROA_3_2", "fields": {"net_profit": "-15", "1018": "300"}, "press": ["ok"]}' \
     | vertora-calc --batch
       JSON Lines: one output line per request, {"error": ...} for a bad one;

@@ -94,9 +94,13 @@ void LeaveReport(QWidget* report) {
 // A worksheet gets its first input only, so that it speaks its messages and
 // opens no schedule; its button writes into the field of what it solves.
 void RunForm(ModalDriver& driver, const FormSpec& description, QWidget* form, int& runs) {
-  auto* first = qobject_cast<QLineEdit*>(Focus());
-  ASSERT_TRUE(first != nullptr && !first->isReadOnly()) << "a form opens in its first input";
+  QWidget* first = Focus();
+  auto* firstLine = qobject_cast<QLineEdit*>(first);
+  auto* firstList = qobject_cast<QPlainTextEdit*>(first);
+  ASSERT_TRUE((firstLine != nullptr && !firstLine->isReadOnly()) || firstList != nullptr)
+      << "a form opens in its first input";
   const bool worksheet = description.isWorksheet();
+  if (firstList != nullptr) QTest::keyClicks(firstList, "2");  // a list of one figure
   ASSERT_TRUE(TabUntil([&](QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && !edit->isReadOnly()) {
       if (!worksheet || edit == first) QTest::keyClicks(edit, "2");

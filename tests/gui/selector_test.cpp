@@ -308,3 +308,76 @@ TEST_F(SelectorWindowTest, TheCashFlowFormsReadTheirListsFromTheWindow) {
 
 }  // namespace
 }  // namespace vertora::gui_test
+
+namespace vertora::gui_test {
+namespace {
+
+// Items 8 to 12 of the sixth tab, each opened from its radio and run on a
+// worked example typed into the window: a solve writes into its own field,
+// and the next solve reads it from there.
+TEST_F(SelectorWindowTest, TheSixthTabsEverydayWorksheetsSolveInTheirWindows) {
+  struct Step {
+    std::vector<std::pair<int, QString>> typed;  // field id, text ("" clears the field)
+    int press;
+    std::vector<std::pair<int, QString>> shown;  // field id, text
+  };
+  struct Worksheet {
+    int radio;
+    int templateId;
+    std::vector<Step> steps;
+  };
+  const std::vector<Worksheet> worksheets = {
+      {1017,
+       378,
+       {{{{1641, "2024-02-28"}, {1643, "2"}}, 42, {{1642, "2024-03-01"}, {1646, "Friday"}}},
+        {{{1643, ""}}, 41, {{1643, "2"}, {1645, "Wednesday"}}}}},
+      {1018,
+       379,
+       {{{{1661, "1,2\n2,4\n3,6"}, {1663, "4"}},
+         kOkButton,
+         {{1665, "3"}, {1676, "0.0000"}, {1677, "2.0000"}, {1678, "1.0000"}, {1680, "8.0000"}}}}},
+      {1019,
+       380,
+       {{{{1701, "80"}, {1703, "20"}}, 52, {{1702, "100.00"}}}, {{}, 54, {{1704, "25.0000"}}}}},
+      {1020,
+       381,
+       {{{{1721, "100"}, {1722, "121"}, {1724, "2"}}, 63, {{1723, "10.0000"}}},
+        {{{1722, ""}}, 62, {{1722, "121.00"}}}}},
+      {1021,
+       382,
+       {{{{1741, "3000"}, {1742, "15"}, {1743, "25"}, {1744, "0"}}, 75, {{1745, "300.0000"}}},
+        {{{1743, ""}}, 73, {{1743, "25.00"}}}}},
+  };
+  clickTab(5);
+  ModalDriver driver;
+  for (const Worksheet& sheet : worksheets) {
+    SCOPED_TRACE(sheet.templateId);
+    radio(5, sheet.radio)->click();
+    driver.expectWindow(sheet.templateId, [&](QWidget* form) {
+      for (const Step& step : sheet.steps) {
+        for (const auto& [id, text] : step.typed) {
+          QWidget* control = HostOf(form).control(id);
+          if (auto* line = qobject_cast<QLineEdit*>(control)) {
+            line->clear();
+            if (!text.isEmpty()) TypeText(line, text);
+          } else if (auto* list = qobject_cast<QPlainTextEdit*>(control)) {
+            list->setFocus();
+            for (const QString& row : text.split(u'\n')) {
+              TypeText(list, row);
+              PressKey(list, Qt::Key_Return);  // a new line in the list
+            }
+          }
+        }
+        ClickButton(form, step.press);
+        for (const auto& [id, text] : step.shown) {
+          EXPECT_EQ(QString::fromStdU16String(HostOf(form).itemText(id)), text) << id;
+        }
+      }
+      ClickButton(form, kCancelButton);
+    });
+    ClickButton(selector(), kOkButton);
+  }
+}
+
+}  // namespace
+}  // namespace vertora::gui_test
