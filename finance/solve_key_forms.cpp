@@ -107,13 +107,12 @@ constexpr std::array<KeyField, 4> kPercentChange = {{
                      u"From an old value of zero no number of periods "
                      u"leads to the new one !!!"};
        const double ratio = v[kNew] / v[kOld];
-       if (ratio <= 0 || v[kPct] <= -100) {
-         return {.problem =
-                     u"Old and new value must have the same sign, and not be zero, and "
-                     u"the change per period must be above -100 % !!!"};
+       if (ratio <= 0) {
+         return {.problem = u"Old and new value must have the same sign, and neither be zero !!!"};
        }
-       const double periods = std::log(ratio) / std::log1p(v[kPct] / 100);
+       if (v[kPct] <= -100) return {.problem = u"The change per period must be above -100 % !!!"};
        if (ratio == 1) return {0};
+       const double periods = std::log(ratio) / std::log1p(v[kPct] / 100);
        if (v[kPct] == 0 || !(periods >= 0)) {
          return {.problem =
                      u"No number of periods of this change per period leads from the old "

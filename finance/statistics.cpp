@@ -50,7 +50,7 @@ bool IsColumnPaste(std::u16string_view text) {
   return lines > 1 && innerTab;
 }
 
-// Reads one entry into the data set: `separator` splits x from y.
+// Reads one entry into the data set: a figure `x`, or the pair `x`, `y`.
 std::optional<DataListError> AddEntry(DataSet& data, std::size_t position,
                                       std::u16string_view entry, std::u16string_view x,
                                       std::optional<std::u16string_view> y) {
