@@ -101,6 +101,7 @@ Section KeySection() {
 // One section a field, in the table's order.
 template <const auto& Fields>
 std::vector<Section> KeySections() {
+  static_assert(std::size(Fields) <= 16, "SolveField reads at most 16 fields");
   return [&]<std::size_t... Solved>(std::index_sequence<Solved...>) {
     return std::vector<Section>{KeySection<Fields, Solved>()...};
   }
