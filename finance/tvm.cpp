@@ -3,26 +3,80 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vertora {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 double TimingFactor(const TvmTerms& t) {
   return t.timing == PaymentTiming::Begin ? 1.0 : 0.0;
 }
 
-// The value today of the terms at a rate per period given as u = ln(1 + r):
-// pv + pmt·(1 + r·k)·(1 − (1+r)^−n)/r + fv·(1+r)^−n. It has the sign of the
-// balance equation and stays finite where (1+r)^n overflows.
-double PresentBalance(const TvmTerms& t, double u) {
-  const double k = TimingFactor(t);
-  if (u == 0) return t.pv + t.pmt * t.n + t.fv;
-  const double r = std::expm1(u);
-  const double discount = std::exp(-t.n * u);
-  const double annuity = -std::expm1(-t.n * u) / r;
-  return t.pv + t.pmt * (1 + r * k) * annuity + t.fv * discount;
+// a·b, where a zero a leaves nothing even if b overflows.
+double Times(double a, double b) {
+  return a == 0 ? 0.0 : a * b;
+}
+
+// value · e^logScale, finite wherever the result is, however large e^logScale.
+double Scaled(double value, double logScale) {
+  if (value == 0) return 0;
+  const double scale = std::exp(logScale);
+  if (std::isfinite(scale)) return value * scale;
+  return std::copysign(std::exp(logScale + std::log(std::abs(value))), value);
+}
+
+// u = ln(1 + r) for the terms' rate r per payment period, without forming r,
+// which leaves the range of a double long before u does. NaN at or below
+// -100 % per compounding period.
+double LogGrowth(const TvmTerms& t) {
+  const double perCompounding = t.i / (100 * t.compoundingPerYear);
+  if (!(perCompounding > -1)) return kNaN;
+  return t.compoundingPerYear / t.paymentsPerYear * std::log1p(perCompounding);
+}
+
+// (1 + r·k)/r at r = e^u − 1 (u ≠ 0): 1/r for payments at the end of each
+// period, (1 + r)/r = 1/(1 − e^−u) at the beginning; finite where r is not.
+double PaymentWeight(const TvmTerms& t, double u) {
+  return t.timing == PaymentTiming::Begin ? -1 / std::expm1(-u) : 1 / std::expm1(u);
+}
+
+// The balance pv + pmt·(1 + r·k)·(1 − (1+r)^−n)/r + fv·(1+r)^−n at
+// u = ln(1 + r), with the size of its terms. It is scaled by (1+r)^n where
+// n·u < 0, so that the growth factor in it never exceeds 1: the value keeps
+// the sign of the balance and stays finite at any rate.
+struct Balance {
+  double value;
+  double size;  // the sum of the terms' magnitudes, for the rounding error
+};
+
+Balance BalanceAt(const TvmTerms& t, double u) {
+  if (u == 0) {
+    const double payments = t.pmt * t.n;
+    return {t.pv + payments + t.fv, std::abs(t.pv) + std::abs(payments) + std::abs(t.fv)};
+  }
+  const double nu = t.n * u;
+  const double paid = t.pmt * PaymentWeight(t, u);
+  double terms[3];
+  if (nu >= 0) {
+    terms[0] = t.pv;
+    terms[1] = Times(paid, -std::expm1(-nu));
+    terms[2] = Times(t.fv, std::exp(-nu));
+  } else {
+    terms[0] = Times(t.pv, std::exp(nu));
+    terms[1] = Times(paid, std::expm1(nu));
+    terms[2] = t.fv;
+  }
+  return {terms[0] + terms[1] + terms[2],
+          std::abs(terms[0]) + std::abs(terms[1]) + std::abs(terms[2])};
+}
+
+double BalanceValue(const TvmTerms& t, double u) {
+  return BalanceAt(t, u).value;
 }
 
 bool SignsDiffer(double a, double b) {
@@ -39,10 +93,7 @@ double RefineRoot(F f, double lo, double hi, double flo, double fhi) {
     double mid = (lo * fhi - hi * flo) / (fhi - flo);
     if (!(mid > lo && mid < hi)) mid = lo + (hi - lo) / 2;
     const double fmid = f(mid);
-    if (fmid == 0 ||
-        hi - lo <= 4 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(mid))) {
-      return mid;
-    }
+    if (fmid == 0 || hi - lo <= 4 * kEpsilon * std::max(1.0, std::abs(mid))) return mid;
     const double width = hi - lo;
     if (SignsDiffer(fmid, flo)) {
       hi = mid;
@@ -71,13 +122,24 @@ double RefineRoot(F f, double lo, double hi, double flo, double fhi) {
   return lo + (hi - lo) / 2;
 }
 
-// Sign changes in the flows pv + k·pmt, pmt, ..., pmt, fv + (1 − k)·pmt:
-// by Descartes' rule of signs, at most that many rates balance them.
+// The root between a and b (in either order), where f differs in sign.
+template <class F>
+double RootBetween(F f, double a, double b, double fa, double fb) {
+  return a < b ? RefineRoot(f, a, b, fa, fb) : RefineRoot(f, b, a, fb, fa);
+}
+
+// The flows the terms stand for: pv + k·pmt now, pmt each period between,
+// fv + (1 − k)·pmt at the end (one flow each now and at the end for n ≤ 1).
+// By Descartes' rule of signs, at most as many rates balance them as they
+// change sign.
 int FlowSignChanges(const TvmTerms& t) {
   const double k = TimingFactor(t);
+  const double now = t.pv + k * t.pmt;
+  const double between = t.n > 1 ? t.pmt : 0.0;
+  const double end = t.fv + (1 - k) * t.pmt;
   int changes = 0;
   double last = 0;
-  for (double flow : {t.pv + k * t.pmt, t.pmt, t.fv + (1 - k) * t.pmt}) {
+  for (double flow : {now, between, end}) {
     if (flow == 0) continue;
     if (SignsDiffer(flow, last)) ++changes;
     last = flow;
@@ -85,73 +147,179 @@ int FlowSignChanges(const TvmTerms& t) {
   return changes;
 }
 
-// Every u = ln(1 + r), for rates from −99.9 % to about +14700 % per period,
-// where the present balance is zero; the range ends are kept where (1+r)^n
-// stays representable.
-std::vector<double> BalancingRates(const TvmTerms& t) {
-  const auto f = [&](double u) { return PresentBalance(t, u); };
-  const double lo = -std::min(7.0, 600.0 / std::max(t.n, 1.0));
-  const double hi = std::min(5.0, 600.0 / std::max(t.n, 1.0));
-  const double atZero = f(0);
-  if (atZero == 0) return {0.0};
+// Whether the balance is zero at every rate: nothing to pay, or terms the
+// rate cannot act on (a single payment at the start and nothing at the end).
+bool BalancedAtEveryRate(const TvmTerms& t) {
+  if (t.n == 0) return t.pv + t.fv == 0;
+  if (t.n == 1 && t.timing == PaymentTiming::Begin) return t.fv == 0 && t.pv + t.pmt == 0;
+  if (t.n == 1) return t.pv == 0 && t.pmt + t.fv == 0;
+  return t.pv == 0 && t.pmt == 0 && t.fv == 0;
+}
 
-  // One sign change, one rate at most: step out from r = 0 with doubling
-  // steps until the balance changes sign, then refine.
-  if (FlowSignChanges(t) <= 1) {
-    for (const double end : {hi, lo}) {
-      double inner = 0;
-      double fInner = atZero;
-      for (double step = end / 1024;; step *= 2) {
-        const double outer = std::abs(step) >= std::abs(end) ? end : step;
-        const double fOuter = f(outer);
-        if (fOuter == 0) return {outer};
-        if (SignsDiffer(fInner, fOuter))
-          return {RefineRoot(f, std::min(inner, outer), std::max(inner, outer),
-                             inner < outer ? fInner : fOuter, inner < outer ? fOuter : fInner)};
-        if (outer == end) break;
-        inner = outer;
-        fInner = fOuter;
-      }
+// The range of u = ln(1 + r) searched for a rate: beyond it the annual rate
+// in percent is no double above −100 % (too large, or too close to −100 %).
+struct SearchRange {
+  double lowest;
+  double highest;
+};
+
+SearchRange RangeOf(const TvmTerms& t) {
+  // Annual rate = 100·c·expm1(p/c·u): finite below ln(DBL_MAX / (100·c)), and
+  // told apart from −100·c above p/c·u = −36.
+  const double perPayment = t.compoundingPerYear / t.paymentsPerYear;
+  const double largest =
+      std::log(std::numeric_limits<double>::max()) - std::log(100 * t.compoundingPerYear) - 1e-3;
+  return {-36 * perPayment, largest * perPayment};
+}
+
+// The first step out from r = 0 when bracketing: a small fraction of a
+// rate per period that is plausible for the term.
+double FirstStep(const TvmTerms& t, double end) {
+  return std::copysign(std::min({5.0, 600 / std::max(std::abs(t.n), 1.0), std::abs(end)}) / 1024,
+                       end);
+}
+
+// A bracket [inner, outer] of a sign change of f, from the points from,
+// from + step, from + 2·step, from + 4·step, … up to `end`: the first point
+// where f has the sign of `sign`, and the point before it. fInner holds f at
+// `from` on entry, and both values on return.
+template <class F>
+std::optional<std::pair<double, double>> StepOut(F f, double from, double step, double end,
+                                                 double sign, double& fInner, double& fOuter) {
+  double inner = from;
+  for (;; step *= 2) {
+    const double outer = std::abs(step) >= std::abs(end - from) ? end : from + step;
+    fOuter = f(outer);
+    if (fOuter == 0) {
+      fInner = 0;
+      return std::pair(outer, outer);  // a rate exactly here
     }
-    return {};
+    if (fOuter * sign > 0) return std::pair(inner, outer);
+    if (outer == end) return std::nullopt;
+    inner = outer;
+    fInner = fOuter;
   }
+}
 
-  // Two sign changes: the balance has one extremum, and its two ends share a
-  // sign. Golden-section search finds the extremum; if the balance crosses
-  // zero there, one rate lies on each side of it.
-  const double side = f(lo) > 0 ? 1.0 : -1.0;
-  const auto lifted = [&](double u) { return side * f(u); };
+// Where g (a lifted balance, unimodal) is least between 0 and `end`: steps
+// out from 0 until g rises or levels off within rounding (far from 0 the
+// balance is flat, its differences rounding's), then golden-section search
+// between the points either side of the last descent.
+template <class G>
+double LeastBetween(G g, double step, double end) {
+  double before = 0, at = 0;
+  auto gAt = g(0.0);
+  double after = 0;
+  for (;; step *= 2) {
+    after = std::abs(step) >= std::abs(end) ? end : step;
+    const auto gAfter = g(after);
+    if (!(gAfter.value < gAt.value - gAt.noise - gAfter.noise)) break;  // no clear descent
+    before = at;
+    at = after;
+    gAt = gAfter;
+    if (after == end) return end;
+  }
   constexpr double kGolden = 0.6180339887498949;
-  double a = lo;
-  double b = hi;
+  double a = before;  // the end nearer 0
+  double b = after;
   double c = b - kGolden * (b - a);
   double d = a + kGolden * (b - a);
-  double fc = lifted(c);
-  double fd = lifted(d);
-  for (int step = 0; step < 120 && b - a > 1e-14; ++step) {
-    if (fc < fd) {
+  auto gc = g(c);
+  auto gd = g(d);
+  for (int i = 0; i < 200 && std::abs(b - a) > 1e-10 * std::max(std::abs(a), std::abs(b)); ++i) {
+    if (gc.value <= gd.value) {
       b = d;
       d = c;
-      fd = fc;
+      gd = gc;
       c = b - kGolden * (b - a);
-      fc = lifted(c);
+      gc = g(c);
     } else {
       a = c;
       c = d;
-      fc = fd;
+      gc = gd;
       d = a + kGolden * (b - a);
-      fd = lifted(d);
+      gd = g(d);
     }
   }
-  const double extremum = (a + b) / 2;
-  const double atExtremum = f(extremum);
-  if (atExtremum == 0) return {extremum};
-  std::vector<double> roots;
-  if (SignsDiffer(atExtremum, f(lo)))
-    roots.push_back(RefineRoot(f, lo, extremum, f(lo), atExtremum));
-  if (SignsDiffer(atExtremum, f(hi)))
-    roots.push_back(RefineRoot(f, extremum, hi, atExtremum, f(hi)));
-  return roots;
+  return a + (b - a) / 2;
+}
+
+// The rates u ≠ 0 on the side of 0 towards `end` where the balance is zero.
+// On each side the scaled balance has at most one extremum (its derivative
+// is an exponential sum whose coefficients change sign at most once), so a
+// side holds two rates at most: one where the balance has opposite signs at
+// 0 and at the end; none or two, either side of its extremum, where it has
+// the same sign.
+void RatesOnSide(const TvmTerms& t, double end, bool lookForTwo, std::vector<double>& rates) {
+  const auto f = [&](double u) { return BalanceValue(t, u); };
+  const double atZero = f(0);
+  const double step = FirstStep(t, end);
+  const double atEnd = f(end);
+  if (atEnd == 0) return;  // a balance that vanishes in the limit, no rate
+  const double sign = atEnd > 0 ? 1.0 : -1.0;
+  if (SignsDiffer(atZero, atEnd)) {
+    double fInner = atZero, fOuter = atEnd;
+    if (const auto bracket = StepOut(f, 0, step, end, sign, fInner, fOuter)) {
+      rates.push_back(RootBetween(f, bracket->first, bracket->second, fInner, fOuter));
+    }
+    return;
+  }
+  if (!lookForTwo) return;
+  struct Lifted {
+    double value;
+    double noise;
+  };
+  const auto lifted = [&](double u) {
+    const Balance b = BalanceAt(t, u);
+    return Lifted{sign * b.value, 8 * kEpsilon * b.size};
+  };
+  const double least = LeastBetween(lifted, step, end);
+  const Lifted atLeast = lifted(least);
+  // With a rate at 0, this side holds one more at most, where the balance
+  // clearly crosses zero; near 0 it only touches zero there.
+  if (atZero == 0 && !(atLeast.value < -atLeast.noise)) return;
+  if (atZero != 0 && std::abs(atLeast.value) <= atLeast.noise) {
+    rates.push_back(least);  // touches zero: a double rate, as rounding can tell
+    return;
+  }
+  if (!(atLeast.value < 0)) return;
+  const double fLeast = sign * atLeast.value;
+  if (atZero != 0) rates.push_back(RootBetween(f, 0, least, atZero, fLeast));
+  double fInner = fLeast, fOuter = atEnd;
+  const double stepBeyond = std::copysign(std::max(std::abs(step), std::abs(least)), end);
+  if (const auto bracket = StepOut(f, least, stepBeyond, end, sign, fInner, fOuter)) {
+    rates.push_back(RootBetween(f, bracket->first, bracket->second, fInner, fOuter));
+  }
+}
+
+// Every u = ln(1 + r) in the search range where the balance is zero.
+std::vector<double> BalancingRates(const TvmTerms& t, int signChanges) {
+  const SearchRange range = RangeOf(t);
+  std::vector<double> rates;
+  if (BalanceValue(t, 0) == 0) rates.push_back(0);
+  if (signChanges <= 1) {
+    // One rate at most: it lies on the side where the balance changes sign.
+    if (rates.empty()) RatesOnSide(t, range.highest, false, rates);
+    if (rates.empty()) RatesOnSide(t, range.lowest, false, rates);
+    return rates;
+  }
+  // Two rates at most. Where the balance has the same sign at 0 as at both
+  // ends, both lie on the side its slope at 0 falls towards; the slope of
+  // pv + pmt·(n − u·S) + fv·(1 − n·u) near 0, S being the sum of the
+  // payments' times: n(n+1)/2 at the end of each period, n(n−1)/2 at the start.
+  const double k = TimingFactor(t);
+  const double paymentTimes = t.n * (t.n + 1 - 2 * k) / 2;
+  const double slope = -(t.pmt * paymentTimes + t.fv * t.n);
+  const double slopeSize = std::abs(t.pmt * paymentTimes) + std::abs(t.fv * t.n);
+  const double atZero = BalanceValue(t, 0);
+  const bool clearSlope = std::abs(slope) > 1e-9 * slopeSize;
+  // Moving from 0 towards positive u, the balance heads to 0 when the slope
+  // and the value differ in sign.
+  const bool fallsUp = SignsDiffer(slope, atZero) || atZero == 0;
+  const bool fallsDown = SignsDiffer(-slope, atZero) || atZero == 0;
+  RatesOnSide(t, range.highest, !clearSlope || fallsUp, rates);
+  RatesOnSide(t, range.lowest, !clearSlope || fallsDown, rates);
+  return rates;
 }
 
 TvmSolution Unsolved(std::u16string why) {
@@ -160,30 +328,7 @@ TvmSolution Unsolved(std::u16string why) {
 
 TvmSolution Checked(double value) {
   if (!std::isfinite(value)) return Unsolved(u"The result is too large to show.");
-  return {value, {}, std::nullopt};
-}
-
-// At the terms' rate: (1+r)^n and ((1+r)^n − 1)/r for the future, and
-// (1+r)^−n and (1 − (1+r)^−n)/r for today, all without cancellation. The
-// values today never overflow.
-struct Growth {
-  double r;
-  double power;
-  double annuity;
-  double discount;
-  double presentAnnuity;
-};
-
-Growth GrowthOf(const TvmTerms& t) {
-  const double r = PeriodicRate(t.i, t.paymentsPerYear, t.compoundingPerYear);
-  const double u = std::log1p(r);
-  if (r == 0) return {0, 1, t.n, 1, t.n};
-  return {r, std::exp(t.n * u), std::expm1(t.n * u) / r, std::exp(-t.n * u),
-          -std::expm1(-t.n * u) / r};
-}
-
-bool RateTooLow(const TvmTerms& t) {
-  return !(PeriodicRate(t.i, t.paymentsPerYear, t.compoundingPerYear) > -1);
+  return {value + 0.0, {}, std::nullopt};
 }
 
 constexpr char16_t kRateTooLow[] = u"The interest rate must stay above -100 % per period.";
@@ -201,33 +346,56 @@ double AnnualRate(double periodicRate, double paymentsPerYear, double compoundin
          std::expm1(paymentsPerYear / compoundingPerYear * std::log1p(periodicRate));
 }
 
+// Each solver below writes the balance in the form whose growth factor, e^(n·u)
+// or e^(−n·u), stays at most 1, and scales the result by the other in
+// logarithms: no overflow in between, and 0 · ∞ never arises.
+
 TvmSolution SolveFutureValue(const TvmTerms& t) {
-  if (RateTooLow(t)) return Unsolved(kRateTooLow);
-  const Growth g = GrowthOf(t);
-  return Checked(-(t.pv * g.power + t.pmt * (1 + g.r * TimingFactor(t)) * g.annuity));
+  const double u = LogGrowth(t);
+  if (std::isnan(u)) return Unsolved(kRateTooLow);
+  if (u == 0) return Checked(-(t.pv + t.pmt * t.n));
+  const double nu = t.n * u;
+  const double paid = t.pmt * PaymentWeight(t, u);
+  if (nu <= 0) return Checked(-(Times(t.pv, std::exp(nu)) + Times(paid, std::expm1(nu))));
+  return Checked(-Scaled(t.pv + Times(paid, -std::expm1(-nu)), nu));
 }
 
 TvmSolution SolvePresentValue(const TvmTerms& t) {
-  if (RateTooLow(t)) return Unsolved(kRateTooLow);
-  const Growth g = GrowthOf(t);
-  return Checked(-(t.fv * g.discount + t.pmt * (1 + g.r * TimingFactor(t)) * g.presentAnnuity));
+  const double u = LogGrowth(t);
+  if (std::isnan(u)) return Unsolved(kRateTooLow);
+  if (u == 0) return Checked(-(t.fv + t.pmt * t.n));
+  const double nu = t.n * u;
+  const double paid = t.pmt * PaymentWeight(t, u);
+  if (nu >= 0) return Checked(-(Times(t.fv, std::exp(-nu)) + Times(paid, -std::expm1(-nu))));
+  return Checked(-Scaled(t.fv + Times(paid, std::expm1(nu)), -nu));
 }
 
 TvmSolution SolvePayment(const TvmTerms& t) {
-  if (RateTooLow(t)) return Unsolved(kRateTooLow);
-  const Growth g = GrowthOf(t);
-  const double perPayment = (1 + g.r * TimingFactor(t)) * g.presentAnnuity;
+  const double u = LogGrowth(t);
+  if (std::isnan(u)) return Unsolved(kRateTooLow);
+  const double nu = t.n * u;
+  double owed = 0, perPayment = 0;  // the payment is −owed / perPayment
+  if (u == 0) {
+    owed = t.pv + t.fv;
+    perPayment = t.n;
+  } else if (nu >= 0) {
+    owed = t.pv + Times(t.fv, std::exp(-nu));
+    perPayment = PaymentWeight(t, u) * -std::expm1(-nu);
+  } else {
+    owed = Times(t.pv, std::exp(nu)) + t.fv;
+    perPayment = PaymentWeight(t, u) * std::expm1(nu);
+  }
   if (perPayment == 0) {
     return Unsolved(u"With no payments (N = 0) there is no payment to solve for.");
   }
-  return Checked(-(t.pv + t.fv * g.discount) / perPayment);
+  return Checked(-owed / perPayment);
 }
 
 TvmSolution SolvePaymentCount(const TvmTerms& t) {
-  if (RateTooLow(t)) return Unsolved(kRateTooLow);
-  const double r = PeriodicRate(t.i, t.paymentsPerYear, t.compoundingPerYear);
+  const double u = LogGrowth(t);
+  if (std::isnan(u)) return Unsolved(kRateTooLow);
   double n = kNaN;
-  if (r == 0) {
+  if (u == 0) {
     if (t.pmt == 0) {
       return Unsolved(
           u"With a zero rate and a zero payment no number of payments balances PV and FV.");
@@ -235,13 +403,13 @@ TvmSolution SolvePaymentCount(const TvmTerms& t) {
     n = -(t.pv + t.fv) / t.pmt;
   } else {
     // pv·G + c·(G − 1) + fv = 0 with G = (1+r)^n and c = pmt·(1 + r·k)/r.
-    const double c = t.pmt * (1 + r * TimingFactor(t)) / r;
+    const double c = t.pmt * PaymentWeight(t, u);
     const double growth = (c - t.fv) / (t.pv + c);
     if (!(growth > 0) || !std::isfinite(growth)) {
       return Unsolved(
           u"No number of payments balances these values: the payments never bring PV to FV.");
     }
-    n = std::log(growth) / std::log1p(r);
+    n = std::log(growth) / u;
   }
   if (n < 0) {
     return Unsolved(
@@ -251,15 +419,30 @@ TvmSolution SolvePaymentCount(const TvmTerms& t) {
 }
 
 TvmSolution SolveInterestRate(const TvmTerms& t) {
-  std::vector<double> roots = BalancingRates(t);
-  if (roots.empty()) {
+  if (BalancedAtEveryRate(t)) {
+    return Unsolved(
+        u"Every interest rate balances these values: the rate does not change them, so there "
+        u"is no one rate to solve for.");
+  }
+  const int signChanges = FlowSignChanges(t);
+  if (signChanges == 0) {
     return Unsolved(
         u"No interest rate balances these values: check the signs of PV, PMT and FV "
         u"(money paid out is negative, money received positive).");
   }
+  std::vector<double> roots = BalancingRates(t, signChanges);
+  if (roots.empty() && signChanges == 1) {
+    return Unsolved(
+        u"The interest rate that balances these values lies outside the range searched: it is "
+        u"too close to -100 % or too large to show.");
+  }
+  if (roots.empty())
+    return Unsolved(u"No interest rate in the range searched balances these values.");
   std::vector<double> rates;
-  for (double u : roots)
-    rates.push_back(AnnualRate(std::expm1(u), t.paymentsPerYear, t.compoundingPerYear));
+  for (double u : roots) {
+    rates.push_back(100 * t.compoundingPerYear *
+                    std::expm1(t.paymentsPerYear / t.compoundingPerYear * u));
+  }
   std::sort(rates.begin(), rates.end(),
             [](double a, double b) { return std::abs(a) < std::abs(b); });
   TvmSolution solution = Checked(rates.front());

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "forms/utf.h"
@@ -95,6 +97,141 @@ TEST(TvmSolver, RatesAtTheEdgesStayExact) {
   EXPECT_NEAR(SolvePayment(huge).value, -100000 * 0.5, 1e-6);
   EXPECT_NEAR(PeriodicRate(12, 12, 4), std::cbrt(1.03) - 1, 1e-15);
   EXPECT_NEAR(AnnualRate(PeriodicRate(7.25, 26, 365), 26, 365), 7.25, 1e-12);
+}
+
+// The reference: 100 significant digits and an exponent range no growth
+// factor leaves, with (1 + r)^n taken straight, so it shares no formula with
+// the solver's logarithms.
+using Exact = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<100>,
+                                            boost::multiprecision::et_off>;
+
+// pv·(1+r)^n + pmt·(1 + r·k)·((1+r)^n − 1)/r + fv at the annual rate `percent`.
+Exact ExactBalance(const TvmTerms& t, const Exact& percent) {
+  const Exact c = t.compoundingPerYear;
+  const Exact perPeriod =
+      pow(1 + percent / (100 * c), c / Exact(t.paymentsPerYear)) - 1;  // r per payment
+  const Exact growth = pow(1 + perPeriod, Exact(t.n));
+  const Exact k = t.timing == PaymentTiming::Begin ? 1 : 0;
+  return t.pv * growth + t.pmt * (1 + perPeriod * k) * (growth - 1) / perPeriod + t.fv;
+}
+
+// Whether the exact balance changes sign within a relative 1e-9 of `percent`:
+// the rate is a root to at least the figures shown.
+bool BalancesNear(const TvmTerms& t, double percent) {
+  const Exact below = ExactBalance(t, Exact(percent) * (1 - Exact(1e-9) * (percent > 0 ? 1 : -1)));
+  const Exact above = ExactBalance(t, Exact(percent) * (1 + Exact(1e-9) * (percent > 0 ? 1 : -1)));
+  return (below < 0) != (above < 0);
+}
+
+TvmTerms Terms(double n, double i, double pv, double pmt, double fv, double perYear,
+               PaymentTiming timing = PaymentTiming::End) {
+  return {n, i, pv, pmt, fv, perYear, perYear, timing};
+}
+constexpr auto kBegin = PaymentTiming::Begin;
+
+TEST(TvmSolver, RatesWhereverTheyAreFiniteWithTheOtherNoted) {
+  struct Case {
+    TvmTerms terms;
+    double rate;                      // the one shown: of two, the one nearer 0
+    std::optional<double> otherRate;  // the one the note names
+    bool touches = false;             // a double rate: the balance only touches 0
+  };
+  const Case cases[] = {
+      // A rate of exactly 0 and another.
+      {Terms(10, 0, -1000, 300, -2000, 12), 0, 189.2530},
+      {Terms(10, 0, -1000, 300, -2000.01, 12), 0.0034, 189.2512},
+      // Large counts, and a rate above the old search range.
+      {Terms(100000, 0, -1000, 20, 0, 12), 24, std::nullopt},
+      {Terms(1000, 0, 26887.83, -42606.00, 0, 1), 158.4583, std::nullopt},
+      {Terms(1, 0, -1, 0, 1000, 12), 1198800, std::nullopt},
+      // (1+r)^n beyond a double: n·ln(1+r) ≥ 699.
+      {Terms(5125, 0, 41545, -6066.4, 0, 1), 14.60199783, std::nullopt},
+      {Terms(73.64, 0, 434750704, -390935628.62, 72194, 1, kBegin), -99.98153643, 892.2400},
+      {Terms(334, 0, 868502673, -162070.93, 27861, 12, kBegin), -15.1510, -1023.9727},
+      // Two rates either side of 0, and a double rate where the balance only touches 0.
+      {Terms(2, 0, -100, 230, -362, 1), 10, 20},
+      {Terms(2, 0, -1, 2.2, -3.41, 1), 10, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    const TvmTerms& t = c.terms;
+    SCOPED_TRACE(testing::Message() << "n=" << t.n << " pv=" << t.pv << " pmt=" << t.pmt
+                                    << " fv=" << t.fv << " p/y=" << t.paymentsPerYear);
+    const TvmSolution solution = SolveInterestRate(t);
+    ASSERT_TRUE(solution.solved()) << Utf16ToUtf8(solution.problem);
+    EXPECT_NEAR(solution.value, c.rate, 5e-5 * std::max(1.0, std::abs(c.rate)));
+    ASSERT_EQ(solution.otherValue.has_value(), c.otherRate.has_value());
+    if (c.otherRate) {
+      EXPECT_NEAR(*solution.otherValue, *c.otherRate, 5e-5);
+      EXPECT_TRUE(BalancesNear(t, *solution.otherValue));
+    }
+    // Every rate reported is a root of the exact balance (a double rate only touches 0).
+    if (c.rate != 0 && !c.touches) {
+      EXPECT_TRUE(BalancesNear(t, solution.value));
+    }
+  }
+}
+
+TEST(TvmSolver, SaysWhyNoOneRateIsFound) {
+  struct Case {
+    TvmTerms terms;
+    std::u16string_view starts;
+  };
+  const Case cases[] = {
+      // One payment at the start, nothing at the end: any rate balances.
+      {Terms(1, 0, -1, 1, 0, 12, kBegin), u"Every interest rate balances"},
+      {Terms(0, 0, -100, 0, 100, 12), u"Every interest rate balances"},
+      // The signs are fine, the rate is beyond what a double shows.
+      {Terms(1, 0, -1e-10, 0, 1e300, 1),
+       u"The interest rate that balances these values lies "
+       u"outside the range searched"},
+      {Terms(1, 0, -1, 0, 1e-300, 1),
+       u"The interest rate that balances these values lies "
+       u"outside the range searched"},
+      // Two sign changes and no rate.
+      {Terms(2, 0, -100, 100, -200, 1), u"No interest rate in the range searched"},
+      {Terms(10, 0, 100, 10, 100, 12), u"No interest rate balances these values: check the signs"},
+  };
+  for (const Case& c : cases) {
+    const TvmSolution solution = SolveInterestRate(c.terms);
+    EXPECT_FALSE(solution.solved());
+    EXPECT_TRUE(solution.problem.starts_with(c.starts)) << Utf16ToUtf8(solution.problem);
+  }
+}
+
+// Where (1+r)^n overflows or underflows a double, the other quantities still
+// come out right, against the exact balance.
+TEST(TvmSolver, QuantitiesWhereTheGrowthFactorLeavesTheDouble) {
+  struct Case {
+    TvmTerms terms;
+    TvmSolution (*solve)(const TvmTerms&);
+    double TvmTerms::*solved;
+    double expected;
+  };
+  const Case cases[] = {
+      {Terms(8797, -15.809, -362728, 0, -63408, 1), SolvePayment, &TvmTerms::pmt, 10024.17},
+      {Terms(3869, 983.35, 0, 0, 0, 12), SolveFutureValue, &TvmTerms::fv, 0},
+      {Terms(3000, 100, 0, -1, 0, 1), SolvePresentValue, &TvmTerms::pv, 1},
+      {Terms(-3000, 100, 5, 0, 0, 1), SolveFutureValue, &TvmTerms::fv, 0},
+      {Terms(2000, -50, 0, -1, 0, 1), SolveFutureValue, &TvmTerms::fv, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n=" << c.terms.n << " i=" << c.terms.i);
+    const TvmSolution solution = c.solve(c.terms);
+    ASSERT_TRUE(solution.solved()) << Utf16ToUtf8(solution.problem);
+    EXPECT_NEAR(solution.value, c.expected, 0.005);
+    TvmTerms solved = c.terms;
+    solved.*c.solved = solution.value;
+    // The solved value balances the exact equation, relative to the terms' size.
+    const Exact balance = ExactBalance(solved, Exact(c.terms.i));
+    TvmTerms sizes = solved;
+    for (double TvmTerms::*amount : {&TvmTerms::pv, &TvmTerms::pmt, &TvmTerms::fv})
+      sizes.*amount = std::abs(solved.*amount);
+    const Exact scale = ExactBalance(sizes, Exact(c.terms.i));
+    EXPECT_LE(abs(balance), 1e-12 * (abs(scale) + 1)) << solution.value;
+  }
+  // Beyond a double, a future value says so rather than showing a wrong figure.
+  const TvmSolution tooLarge = SolveFutureValue(Terms(3869, 983.35, -1, 0, 0, 12));
+  EXPECT_EQ(tooLarge.problem, u"The result is too large to show.");
 }
 
 }  // namespace
