@@ -148,6 +148,7 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
   std::vector<int> slots = inputIds;  // the input columns, then the results
   slots.insert(slots.end(), resultIds.begin(), resultIds.end());
   RowHost host(slots);
+  FieldMemory memory;  // of one row's presses
 
   std::string buffer;
   buffer.reserve(kOutputChunk + 4096);
@@ -171,6 +172,7 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
     }
     if (reader.blank()) continue;
     host.clear();
+    memory.clear();
     problem.clear();
     if (reader.size() != inputIds.size()) {
       problem = "line " + std::to_string(reader.line()) + ": " + std::to_string(reader.size()) +
@@ -183,7 +185,7 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
       }
     }
     if (problem.empty()) {
-      for (const Section* section : sections) RunSection(*section, host);
+      for (const Section* section : sections) RunSection(*section, host, &memory);
     } else {
       status = 1;
     }

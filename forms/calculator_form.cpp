@@ -59,6 +59,28 @@ Reading Read(const Input& input, std::u16string_view text) {
 
 }  // namespace
 
+void FieldMemory::remember(int controlId, std::u16string_view text, double value) {
+  for (Entry& entry : entries_) {
+    if (entry.controlId == controlId) {
+      entry.text.assign(text);
+      entry.value = value;
+      return;
+    }
+  }
+  entries_.push_back({controlId, std::u16string(text), value});
+}
+
+void FieldMemory::forget(int controlId) {
+  std::erase_if(entries_, [controlId](const Entry& entry) { return entry.controlId == controlId; });
+}
+
+std::optional<double> FieldMemory::valueBehind(int controlId, std::u16string_view text) const {
+  for (const Entry& entry : entries_) {
+    if (entry.controlId == controlId && entry.text == text) return entry.value;
+  }
+  return std::nullopt;
+}
+
 void SectionOutput::set(std::size_t result, double value) {
   const ResultFormat format = section_.results.at(result).format;
   // Worksheets say "NaN" for a figure that does not exist, never the
@@ -67,25 +89,38 @@ void SectionOutput::set(std::size_t result, double value) {
   if (format == ResultFormat::Text && std::isfinite(value) && std::abs(value) < 1e15) {
     // A whole number such as a count of days, without a point.
     const std::string digits = std::to_string(std::llround(value));
-    return setText(result, std::u16string(digits.begin(), digits.end()));
+    setText(result, std::u16string(digits.begin(), digits.end()));
+  } else {
+    setText(result, FormatResult(format, value));
   }
-  setText(result, FormatResult(format, value));
+  values_[result] = value;
 }
 
 void SectionOutput::setText(std::size_t result, std::u16string text) {
   if (result >= section_.results.size()) throw std::out_of_range("no such result");
   texts_.resize(section_.results.size());
+  values_.resize(section_.results.size());
   texts_[result] = std::move(text);
+  values_[result].reset();
 }
 
 void SectionOutput::message(std::u16string text, std::u16string_view caption) {
   messages_.emplace_back(std::move(text), std::u16string(caption));
 }
 
-void SectionOutput::deliver(DialogHost& host) {
+void SectionOutput::deliver(DialogHost& host, FieldMemory* memory) {
   texts_.resize(section_.results.size());
+  values_.resize(section_.results.size());
   for (std::size_t i = 0; i < texts_.size(); ++i) {
-    host.setItemText(section_.results[i].id, texts_[i] ? *texts_[i] : std::u16string(kNaNText));
+    const int id = section_.results[i].id;
+    const std::u16string_view text = texts_[i] ? std::u16string_view(*texts_[i]) : kNaNText;
+    host.setItemText(id, text);
+    if (memory == nullptr) continue;
+    if (values_[i]) {
+      memory->remember(id, text, *values_[i]);
+    } else {
+      memory->forget(id);
+    }
   }
   for (const auto& [text, caption] : messages_) host.messageBox(text, caption);
   if (schedule_) host.showSchedule(*schedule_);
@@ -161,7 +196,16 @@ std::vector<int> FormSpec::resultIds() const {
   return ids;
 }
 
-void RunSection(const Section& section, DialogHost& host) {
+namespace {
+
+bool IsNumberRule(InputRule rule) {
+  return rule == InputRule::Natural || rule == InputRule::UnsignedReal ||
+         rule == InputRule::SignedReal;
+}
+
+}  // namespace
+
+void RunSection(const Section& section, DialogHost& host, FieldMemory* memory) {
   // The largest section reads 24 fields (twelve months of units and expenses).
   std::array<double, 32> numbers{};
   const Values values(numbers.data(), section.inputs.size());
@@ -178,13 +222,23 @@ void RunSection(const Section& section, DialogHost& host) {
     if (reading.problem) {
       host.messageBox(*reading.problem, input.caption);
       inputError = true;
-    } else {
-      numbers[i] = reading.value;
+      continue;
+    }
+    numbers[i] = reading.value;
+    if (memory != nullptr && IsNumberRule(input.rule)) {
+      if (const auto full = memory->valueBehind(input.id, text)) {
+        numbers[i] = *full;
+      } else {
+        memory->forget(input.id);  // typed over: the text stands for itself
+      }
     }
   }
 
   const auto showNaN = [&] {
-    for (const auto& result : section.results) host.setItemText(result.id, kNaNText);
+    for (const auto& result : section.results) {
+      host.setItemText(result.id, kNaNText);
+      if (memory != nullptr) memory->forget(result.id);
+    }
   };
   if (inputError) return showNaN();
   for (const auto& guard : section.guards) {
@@ -197,16 +251,25 @@ void RunSection(const Section& section, DialogHost& host) {
   if (section.compute != nullptr) {
     SectionOutput output(section);
     section.compute({values, texts}, output);
-    return output.deliver(host);
+    return output.deliver(host, memory);
   }
   for (const auto& result : section.results) {
-    host.setItemText(result.id, FormatResult(result.format, result.formula(values)));
+    const double value = result.formula(values);
+    const std::u16string text = FormatResult(result.format, value);
+    host.setItemText(result.id, text);
+    if (memory == nullptr) continue;
+    if (std::isfinite(value)) {
+      memory->remember(result.id, text, value);
+    } else {
+      memory->forget(result.id);
+    }
   }
 }
 
 CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId), form_(form) {
   for (const auto& section : form.sections) {
-    bindCommand(section.button, [&section](DialogHost& host) { RunSection(section, host); });
+    bindCommand(section.button,
+                [this, &section](DialogHost& host) { RunSection(section, host, &memory_); });
   }
 }
 

@@ -75,6 +75,28 @@ struct Result {
 
 class SectionOutput;
 
+// The full values behind the texts a form's sections wrote into their result
+// fields. A field whose text is still the one written reads as the full
+// value, so a figure solved in one section goes on at full precision into the
+// next, as a handheld calculator keeps a computed figure behind its display;
+// any other text in the field stands for itself.
+class FieldMemory {
+ public:
+  void remember(int controlId, std::u16string_view text, double value);
+  void forget(int controlId);
+  void clear() { entries_.clear(); }
+  // The value behind `text`, if the field still shows the text written with it.
+  std::optional<double> valueBehind(int controlId, std::u16string_view text) const;
+
+ private:
+  struct Entry {
+    int controlId;
+    std::u16string text;
+    double value;
+  };
+  std::vector<Entry> entries_;  // a few result fields: a flat list
+};
+
 // What a computing section reads: each input's number and its text, in order.
 struct SectionInput {
   Values numbers;
@@ -108,12 +130,14 @@ class SectionOutput {
   void message(std::u16string text, std::u16string_view caption = kErrorCaption);
   void show(Schedule schedule) { schedule_ = std::move(schedule); }
 
-  // Writes the results, shows the messages and the schedule.
-  void deliver(DialogHost& host);
+  // Writes the results (remembering the full value behind each figure),
+  // shows the messages and the schedule.
+  void deliver(DialogHost& host, FieldMemory* memory = nullptr);
 
  private:
   const Section& section_;
   std::vector<std::optional<std::u16string>> texts_;
+  std::vector<std::optional<double>> values_;  // the full value behind a figure's text
   std::vector<std::pair<std::u16string, std::u16string>> messages_;  // text, caption
   std::optional<Schedule> schedule_;
 };
@@ -144,7 +168,9 @@ inline constexpr char16_t kNaNText[] = u"NaN";
 
 // One press of a section's OK button: read and test every input in order
 // (one message box per rejected text), then "NaN" or the formatted results.
-void RunSection(const Section& section, DialogHost& host);
+// With a memory, a number field still showing a figure written earlier reads
+// as that figure's full value, and the figures written now are remembered.
+void RunSection(const Section& section, DialogHost& host, FieldMemory* memory = nullptr);
 
 // A window running one form: each section's button is bound to RunSection.
 // The form must outlive the window (the forms are static tables).
@@ -156,6 +182,7 @@ class CalculatorForm : public Dialog {
 
  private:
   const FormSpec& form_;
+  FieldMemory memory_;  // of this window's result fields
 };
 
 // Where Tab goes in a window: its focusable controls (tab stops and radio

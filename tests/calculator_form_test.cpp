@@ -92,6 +92,38 @@ TEST(SectionHandlerTest, ASecondPressWithCorrectedFieldReplacesNaN) {
   EXPECT_EQ(host.itemText(20), u"0.75");
 }
 
+// A third on button 1, into field 20, which button 3 reads and triples.
+const FormSpec& ChainForm() {
+  static const FormSpec form{
+      "CHAIN_FORM",
+      326,
+      {{.inputs = {{10, "a", S, u"A must be real number !!!"}},
+        .results = {{20, "third", ResultFormat::TwoDecimals, [](Values v) { return v[0] / 3; }}}},
+       {.button = 3,
+        .name = "triple",
+        .inputs = {{20, "third", S, u"Third must be real number !!!"}},
+        .results = {{22, "whole", ResultFormat::SixDecimals, [](Values v) { return 3 * v[0]; }}}}}};
+  return form;
+}
+
+// A figure a press wrote goes on at full precision while its text stands;
+// a text typed into the field, even one typed back later, stands for itself.
+TEST(SectionHandlerTest, AWrittenFigureIsReadAtFullPrecisionUntilTypedOver) {
+  CalculatorForm form(ChainForm());
+  MemoryHost host;
+  host.setItemText(10, u"1");
+  host.press(form, 1);
+  host.press(form, 3);
+  EXPECT_EQ(host.itemText(20), u"0.33");
+  EXPECT_EQ(host.itemText(22), u"1.000000");
+  host.setItemText(20, u"0.5");
+  host.press(form, 3);
+  EXPECT_EQ(host.itemText(22), u"1.500000");
+  host.setItemText(20, u"0.33");
+  host.press(form, 3);
+  EXPECT_EQ(host.itemText(22), u"0.990000");
+}
+
 // Each lookup finds its own kind only: an input's name is no result's, and
 // nameOf covers inputs, results and section buttons alike.
 TEST(FormSpecTest, FindsControlsByName) {
