@@ -39,29 +39,50 @@ double CouponPerPeriod(const BondTerms& terms) {
 
 // The cash flows discounted at compound interest, with the sums that
 // durations and the yield search need. Times count coupon periods from
-// settlement: the first flow at DSC/E, then one period apart.
+// settlement: the first flow at DSC/E, then one period apart. Below a yield
+// of 0 the sums are kept scaled by e^−logScale, the largest discount factor
+// of a flow, so that they stay finite at any yield: their ratios, the
+// durations, stay exact, and only a price beyond a double overflows.
 struct DiscountedFlows {
-  double presentValue = 0;  // the dirty price
-  double timeWeighted = 0;  // sum of t * PV(t)
-  double convexity = 0;     // sum of t * (t + 1) * PV(t)
+  double logScale = 0;
+  double presentValue = 0;  // the dirty price · e^−logScale
+  double timeWeighted = 0;  // sum of t * PV(t) · e^−logScale
+  double convexity = 0;     // sum of t * (t + 1) * PV(t) · e^−logScale
+
+  // A scaled sum at its true size; zero stays zero however large the scale.
+  double Unscaled(double sum) const {
+    if (logScale == 0 || sum == 0) return sum;
+    const double scale = std::exp(logScale);
+    if (std::isfinite(scale)) return sum * scale;
+    return std::copysign(std::exp(logScale + std::log(std::abs(sum))), sum);
+  }
 };
 
 DiscountedFlows Discount(const BondTerms& terms, const CouponDates& dates, double rate) {
   const double coupon = CouponPerPeriod(terms);
   const double growth = std::log1p(rate);
-  const double perPeriod = 1 / (1 + rate);
-  double time = dates.daysToNext / dates.periodDays;
-  double discount = std::exp(-time * growth);
+  const double firstTime = dates.daysToNext / dates.periodDays;
   DiscountedFlows flows;
-  for (int k = 1; k <= dates.couponsLeft; ++k) {
+  // From the flow with the largest discount factor on: the first above a
+  // yield of 0, unscaled (every factor at most 1); the last below it, scaled
+  // to 1.
+  const bool forward = growth >= 0;
+  int k = forward ? 1 : dates.couponsLeft;
+  const int direction = forward ? 1 : -1;
+  const double factor = forward ? 1 / (1 + rate) : 1 + rate;
+  double time = firstTime + (k - 1);
+  if (!forward) flows.logScale = -time * growth;
+  double discount = forward ? std::exp(-firstTime * growth) : 1.0;
+  for (int flow = 0; flow < dates.couponsLeft; ++flow) {
     const double cashFlow = k == dates.couponsLeft ? coupon + terms.redemption : coupon;
-    // A zero coupon adds nothing, even where the discount factor overflows.
+    // A zero coupon adds nothing, even where the discount factor underflows.
     const double value = cashFlow == 0 ? 0 : cashFlow * discount;
     flows.presentValue += value;
     flows.timeWeighted += time * value;
     flows.convexity += time * (time + 1) * value;
-    time += 1;
-    discount *= perPeriod;
+    k += direction;
+    time += direction;
+    discount *= factor;
   }
   return flows;
 }
@@ -86,7 +107,13 @@ PriceAndSlope CleanPrice(const BondTerms& terms, const CouponDates& dates, doubl
     return {paid / growth - accrued, -paid * time / (growth * growth)};
   }
   const DiscountedFlows flows = Discount(terms, dates, rate);
-  return {flows.presentValue - accrued, -flows.timeWeighted / (1 + rate)};
+  return {flows.Unscaled(flows.presentValue) - accrued,
+          -flows.Unscaled(flows.timeWeighted) / (1 + rate)};
+}
+
+// Whether any payment lies after settlement as the basis counts days.
+bool DependsOnYield(const CouponDates& dates) {
+  return dates.couponsLeft > 1 || dates.daysToNext > 0;
 }
 
 // The per-period rate of an annual yield in percent; NaN below -100 %.
@@ -166,9 +193,14 @@ double BondPrice(const BondTerms& terms, double yieldPercent) {
   return CleanPrice(terms, CouponSchedule(terms), RateOf(terms, yieldPercent)).price;
 }
 
+bool PriceDependsOnYield(const BondTerms& terms) {
+  return Usable(terms) && DependsOnYield(CouponSchedule(terms));
+}
+
 std::optional<double> BondYield(const BondTerms& terms, double cleanPrice) {
   if (!Usable(terms) || !std::isfinite(cleanPrice)) return std::nullopt;
   const CouponDates dates = CouponSchedule(terms);
+  if (!DependsOnYield(dates)) return std::nullopt;
   // The price falls as the rate rises: the root lies where the excess
   // changes sign, and [low, high] always keeps it inside.
   const auto excess = [&](double rate) {

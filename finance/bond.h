@@ -64,11 +64,17 @@ double AccruedInterest(const BondTerms& terms);
 // The clean price per 100 at an annual yield in percent.
 double BondPrice(const BondTerms& terms, double yieldPercent);
 
+// Whether the price depends on the yield at all: not when the one payment
+// left falls due at settlement as the basis counts days (30/360 or 30E/360
+// from the day before a month-end maturity: 0 days to the next coupon).
+bool PriceDependsOnYield(const BondTerms& terms);
+
 // The annual yield in percent at which the clean price is `cleanPrice`,
 // found by Newton steps kept inside a bracket that halves whenever they
 // stray, in a bounded number of steps. Nothing when no yield from -90 % to
 // +1000 % per coupon period gives that price (a price of zero or less, one
-// too high for the coupons, one that is not a number).
+// too high for the coupons, one that is not a number), or when the price
+// does not depend on the yield.
 std::optional<double> BondYield(const BondTerms& terms, double cleanPrice);
 
 // Macaulay duration in years: the cash flows' times weighted by their present

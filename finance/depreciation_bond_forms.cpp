@@ -222,6 +222,11 @@ void SolveBondPrice(const SectionInput& in, SectionOutput& out) {
   out.set(kSolved, price);
   WriteCouponPeriod(terms, out);
   WriteYieldFigures(terms, yieldPercent, price, out);
+  if (!std::isfinite(price)) {
+    out.message(
+        u"At this yield the price is too large to show: the payments are discounted at "
+        u"a rate so far below 0 that their value today leaves the range of figures.");
+  }
 }
 
 void SolveBondYield(const SectionInput& in, SectionOutput& out) {
@@ -229,6 +234,11 @@ void SolveBondYield(const SectionInput& in, SectionOutput& out) {
   const double price = in.numbers[kGiven];
   if (auto problem = BondTermsError(terms)) return out.message(*problem);
   WriteCouponPeriod(terms, out);
+  if (!PriceDependsOnYield(terms)) {
+    return out.message(
+        u"No yield is determined: the last coupon and the redemption fall due at settlement "
+        u"(0 days to the next coupon), so the price is the same at every yield.");
+  }
   const std::optional<double> yieldPercent = BondYield(terms, price);
   if (!yieldPercent) {
     return out.message(u"No yield from -90 % to +1000 % a coupon period gives a clean price of " +

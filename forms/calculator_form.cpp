@@ -267,9 +267,11 @@ void RunSection(const Section& section, DialogHost& host, FieldMemory* memory) {
 }
 
 CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId), form_(form) {
+  // Only where one section's results are another's inputs is there anything to remember.
+  FieldMemory* memory = form.isWorksheet() ? &memory_ : nullptr;
   for (const auto& section : form.sections) {
     bindCommand(section.button,
-                [this, &section](DialogHost& host) { RunSection(section, host, &memory_); });
+                [memory, &section](DialogHost& host) { RunSection(section, host, memory); });
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <random>
 #include <string>
@@ -302,6 +303,72 @@ TEST(Bond, BadTermsGetAPlainMessageAndNoFigures) {
             "The yield must be a number above -200 % with 2 coupons a year.");
   EXPECT_TRUE(BondYieldError(good, NAN).has_value());
   EXPECT_TRUE(std::isnan(BondPrice(good, -250)));
+}
+
+// Settled the day before a month-end maturity, the 30-day bases count 0 days
+// to the last payment: every yield gives the same price, so none is solved.
+TEST(Bond, NoYieldWhereThePriceDoesNotDependOnIt) {
+  for (const Basis basis : {Basis::Us30_360, Basis::European30_360}) {
+    for (const int frequency : {1, 2, 4}) {
+      const BondTerms terms{.settlement = {2024, 12, 30},
+                            .maturity = {2024, 12, 31},
+                            .couponPercent = 5,
+                            .frequency = frequency,
+                            .basis = basis};
+      SCOPED_TRACE(testing::Message() << "frequency " << frequency);
+      EXPECT_EQ(CouponSchedule(terms).daysToNext, 0);
+      EXPECT_FALSE(PriceDependsOnYield(terms));
+      EXPECT_FALSE(BondYield(terms, 100).has_value());
+    }
+  }
+  // A day earlier, or counted in actual days, the yield matters again.
+  BondTerms dayEarlier{
+      .settlement = {2024, 12, 29}, .maturity = {2024, 12, 31}, .couponPercent = 5};
+  EXPECT_TRUE(PriceDependsOnYield(dayEarlier));
+  EXPECT_TRUE(BondYield(dayEarlier, 100).has_value());
+  BondTerms actual{.settlement = {2024, 12, 30},
+                   .maturity = {2024, 12, 31},
+                   .couponPercent = 5,
+                   .basis = Basis::ActualActual};
+  EXPECT_TRUE(PriceDependsOnYield(actual));
+}
+
+// At a yield far below 0 over a long term, the discount factors leave the
+// range of a double: the price says so (infinite), the durations stay exact
+// against 100-digit arithmetic.
+TEST(Bond, DurationsStayExactWhereThePriceOverflows) {
+  using Exact = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<100>,
+                                              boost::multiprecision::et_off>;
+  const BondTerms terms{.settlement = {2024, 1, 15},
+                        .maturity = {2124, 1, 1},
+                        .couponPercent = 5,
+                        .frequency = 4,
+                        .basis = Basis::Us30_360};
+  struct Case {
+    double yieldPercent;
+    bool priceOverflows;
+  };
+  for (const Case c : {Case{-399.99, true}, Case{-350, true}, Case{-150, false}, Case{7, false}}) {
+    SCOPED_TRACE(testing::Message() << "yield " << c.yieldPercent);
+    const CouponDates dates = CouponSchedule(terms);
+    const Exact perPeriod = 1 + Exact(c.yieldPercent) / 400;
+    Exact value = 0, timeWeighted = 0, curved = 0;
+    for (int k = 1; k <= dates.couponsLeft; ++k) {
+      const Exact time = Exact(dates.daysToNext) / dates.periodDays + (k - 1);
+      const Exact flow = 1.25 + (k == dates.couponsLeft ? 100 : 0);
+      const Exact present = flow / pow(perPeriod, time);
+      value += present;
+      timeWeighted += time * present;
+      curved += time * (time + 1) * present;
+    }
+    const double macaulay = static_cast<double>(timeWeighted / value / 4);
+    const double convexity = static_cast<double>(curved / value / pow(4 * perPeriod, 2));
+    EXPECT_EQ(std::isinf(BondPrice(terms, c.yieldPercent)), c.priceOverflows);
+    EXPECT_NEAR(MacaulayDuration(terms, c.yieldPercent), macaulay, 1e-10 * macaulay);
+    EXPECT_NEAR(ModifiedDuration(terms, c.yieldPercent), macaulay / static_cast<double>(perPeriod),
+                1e-10 * macaulay / static_cast<double>(perPeriod));
+    EXPECT_NEAR(Convexity(terms, c.yieldPercent), convexity, 1e-10 * convexity);
+  }
 }
 
 }  // namespace

@@ -163,5 +163,39 @@ TEST(BondForm, TheSolvedPriceGivesBackItsYield) {
   EXPECT_EQ(priced["results"]["1638"], "2019-02-28");
 }
 
+// Figures the worksheet cannot give come with a message that says why, never
+// a bare "NaN".
+TEST(BondForm, SaysWhyAFigureIsMissing) {
+  for (const char* basis : {"30/360", "30E/360"}) {
+    for (const char* frequency : {"1", "2", "4"}) {
+      const json solved = RunForm("BOND",
+                                  {{"settlement", "2024-12-30"},
+                                   {"maturity", "2024-12-31"},
+                                   {"coupon", "5"},
+                                   {"price", "100"},
+                                   {"frequency", frequency},
+                                   {"basis", basis}},
+                                  "solve_yield");
+      ASSERT_EQ(solved["messages"].size(), 1u);
+      EXPECT_TRUE(
+          solved["messages"][0]["text"].get<std::string>().starts_with("No yield is determined"));
+      EXPECT_EQ(solved["results"]["1624"], "NaN");
+      EXPECT_EQ(solved["results"]["1635"], "0");
+    }
+  }
+  const json priced = RunForm("BOND",
+                              {{"settlement", "2024-01-15"},
+                               {"maturity", "2124-01-01"},
+                               {"coupon", "5"},
+                               {"yield", "-399.99"},
+                               {"frequency", "4"}},
+                              "solve_price");
+  ASSERT_EQ(priced["messages"].size(), 1u);
+  EXPECT_TRUE(priced["messages"][0]["text"].get<std::string>().starts_with(
+      "At this yield the price is too large to show"));
+  EXPECT_EQ(priced["results"]["1625"], "NaN");
+  EXPECT_EQ(priced["results"]["1631"], "99.9611");
+}
+
 }  // namespace
 }  // namespace vertora
