@@ -147,13 +147,15 @@ int FlowSignChanges(const TvmTerms& t) {
   return changes;
 }
 
-// Whether the balance is zero at every rate: nothing to pay, or terms the
-// rate cannot act on (a single payment at the start and nothing at the end).
-bool BalancedAtEveryRate(const TvmTerms& t) {
-  if (t.n == 0) return t.pv + t.fv == 0;
-  if (t.n == 1 && t.timing == PaymentTiming::Begin) return t.fv == 0 && t.pv + t.pmt == 0;
-  if (t.n == 1) return t.pv == 0 && t.pmt + t.fv == 0;
-  return t.pv == 0 && t.pmt == 0 && t.fv == 0;
+// The balance where the rate does not change it: no payments (N = 0),
+// nothing but PV, or one payment that falls due with PV (at the start) or
+// with FV (at the end) and nothing at the other end.
+std::optional<double> BalanceAtAnyRate(const TvmTerms& t) {
+  if (t.n == 0) return t.pv + t.fv;
+  if (t.pmt == 0 && t.fv == 0) return t.pv;
+  if (t.n == 1 && t.timing == PaymentTiming::Begin && t.fv == 0) return t.pv + t.pmt;
+  if (t.n == 1 && t.timing == PaymentTiming::End && t.pmt + t.fv == 0) return t.pv;
+  return std::nullopt;
 }
 
 // The range of u = ln(1 + r) searched for a rate: beyond it the annual rate
@@ -419,10 +421,15 @@ TvmSolution SolvePaymentCount(const TvmTerms& t) {
 }
 
 TvmSolution SolveInterestRate(const TvmTerms& t) {
-  if (BalancedAtEveryRate(t)) {
+  if (const auto constant = BalanceAtAnyRate(t)) {
+    if (*constant == 0) {
+      return Unsolved(
+          u"Every interest rate balances these values: the rate does not change them, so there "
+          u"is no one rate to solve for.");
+    }
     return Unsolved(
-        u"Every interest rate balances these values: the rate does not change them, so there "
-        u"is no one rate to solve for.");
+        u"No interest rate balances these values: the rate does not change them, and they do "
+        u"not balance.");
   }
   const int signChanges = FlowSignChanges(t);
   if (signChanges == 0) {

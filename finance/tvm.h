@@ -46,7 +46,10 @@ TvmSolution SolvePayment(const TvmTerms& terms);
 TvmSolution SolveFutureValue(const TvmTerms& terms);
 TvmSolution SolvePaymentCount(const TvmTerms& terms);
 // Every rate that balances the terms is bracketed and then refined, so the
-// search cannot diverge; of two, the one closer to 0 is the value.
+// search cannot diverge; of two, the one closer to 0 is the value and the
+// other is `otherValue`. The search covers every annual rate a double shows
+// above -100 %; the problem tells signs that admit no rate from a rate
+// outside that range, and terms the rate does not act on.
 TvmSolution SolveInterestRate(const TvmTerms& terms);
 
 }  // namespace vertora

@@ -180,6 +180,12 @@ TEST(TvmSolver, SaysWhyNoOneRateIsFound) {
       // One payment at the start, nothing at the end: any rate balances.
       {Terms(1, 0, -1, 1, 0, 12, kBegin), u"Every interest rate balances"},
       {Terms(0, 0, -100, 0, 100, 12), u"Every interest rate balances"},
+      {Terms(1, 0, -1, 2, 0, 12, kBegin),
+       u"No interest rate balances these values: the rate "
+       u"does not change them"},
+      {Terms(0, 0, -100, 5, 50, 12),
+       u"No interest rate balances these values: the rate does "
+       u"not change them"},
       // The signs are fine, the rate is beyond what a double shows.
       {Terms(1, 0, -1e-10, 0, 1e300, 1),
        u"The interest rate that balances these values lies "
