@@ -239,8 +239,8 @@ TEST_F(SelectorWindowTest, TheSixthTabOpensSolversThatChainTheirAnswers) {
     ClickButton(form, 14);  // Solve PMT
     EXPECT_EQ(field(form, 1514)->text(), "-1199.10");
     field(form, 1511)->clear();
-    ClickButton(form, 11);  // Solve N, from the payment just solved
-    EXPECT_EQ(field(form, 1511)->text(), "360.0009");
+    ClickButton(form, 11);  // Solve N, from the full payment behind the text just shown
+    EXPECT_EQ(field(form, 1511)->text(), "360.0000");
     ClickButton(form, kCancelButton);
   });
   ClickButton(selector(), kOkButton);
