@@ -20,5 +20,13 @@ void BM_SolveTvmRateTwoChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveTvmRateTwoChanges);
 
+// A term so long that (1+r)^n leaves the range of a double, with a second
+// rate near -100 %: both found in logarithms.
+void BM_SolveTvmRateBeyondDouble(benchmark::State& state) {
+  TvmTerms terms{73.64, 0, 434750704, -390935628.62, 72194, 1, 1, PaymentTiming::Begin};
+  for (auto _ : state) benchmark::DoNotOptimize(SolveInterestRate(terms));
+}
+BENCHMARK(BM_SolveTvmRateBeyondDouble);
+
 }  // namespace
 }  // namespace vertora

@@ -170,7 +170,7 @@ SearchRange RangeOf(const TvmTerms& t) {
   // told apart from −100·c above p/c·u = −36.
   const double perPayment = t.compoundingPerYear / t.paymentsPerYear;
   const double largest =
-      std::log(std::numeric_limits<double>::max()) - std::log(100 * t.compoundingPerYear) - 1e-3;
+      std::log(std::numeric_limits<double>::max() / 100) - std::log(t.compoundingPerYear) - 1e-3;
   return {-36 * perPayment, largest * perPayment};
 }
 
