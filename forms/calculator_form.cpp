@@ -69,7 +69,7 @@ void SectionOutput::set(std::size_t result, double value) {
     const std::string digits = std::to_string(std::llround(value));
     return setText(result, std::u16string(digits.begin(), digits.end()));
   }
-  setText(result, FormatResult(format, value));
+  setText(result, FormatResultWithoutNegativeZero(format, value));
 }
 
 void SectionOutput::setText(std::size_t result, std::u16string text) {
