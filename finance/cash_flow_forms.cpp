@@ -74,6 +74,13 @@ void SetMoney(std::size_t result, double value, std::u16string_view what, Sectio
 void ShowRoots(const RateRoots& roots, double ratePercent, std::u16string_view what,
                std::size_t closest, std::size_t all, SectionOutput& out) {
   using None = RateRoots::None;
+  const std::u16string stopped = u"The search for every " + std::u16string(what) +
+                                 u" reached its limit before it had settled every range of rates";
+  if (roots.ratesPercent.empty() && !roots.complete) {
+    return out.message(stopped + u": it found no rate that makes it zero.");
+  }
+  if (!roots.complete)
+    out.message(stopped + u": there may be more rates than it shows.", kNoteCaption);
   if (roots.ratesPercent.empty()) {
     out.message(roots.why == None::NoSignChange
                     ? u"The cash flows never change sign, so no rate makes their value zero: "
