@@ -25,6 +25,8 @@ constexpr double kTinyStep = 1e-17;
 // A range narrower than this (relative to s) where the value is lost in rounding at both ends
 // and in the middle is taken as one root, not split further.
 constexpr double kQuietWidth = 1e-3;
+// Wider ranges lost in rounding whose sides are probed for a change of sign, at most.
+constexpr int kMaxProbedRanges = 4;
 
 // Counts the sign changes of a sequence where some signs are unsure (the value is within
 // rounding of zero, sign 0): each unsure run takes the signs that give the most changes.
@@ -467,12 +469,35 @@ RateRoots SearchBothSides(const ExponentialSum& growth, const ExponentialSum& di
   for (Found& f : distinct) {
     if (f.residual != kExact && f.lo < f.hi) f.u = f.lo + (f.hi - f.lo) / 2;
   }
+  // The sign of the value at s beyond rounding; 0 where it is lost in rounding.
+  const auto signAt = [&](double s) {
+    const ExponentialSum& sum = s >= 0 ? growth : discount;
+    const Sample sample = sum.At(std::abs(s));
+    const double value = sample.Level(0);
+    return std::abs(value) <= sum.Noise(sample, 0) ? 0 : (value > 0) - (value < 0);
+  };
+  // The first sign beyond rounding going from s in `direction`, in steps that double.
+  const auto signBeyond = [&](double s, double direction) {
+    double step = kQuietWidth * std::max(1.0, std::abs(s));
+    for (int tries = 0; tries < 16; ++tries, step *= 2) {
+      const double at = std::clamp(s + direction * step, -kMaxDiscount, kMaxGrowth);
+      if (const int sign = signAt(at)) return sign;
+      if (at == -kMaxDiscount || at == kMaxGrowth) break;
+    }
+    return 0;
+  };
+  int probes = 0;
   for (const Found& f : distinct) {
     // A root that rounding cannot confirm stands only where the search settled every range
-    // around it and pinned it down: a wide stretch where the value is lost in rounding (the
-    // flank of a root of high order, as in (1 − x)^20) locates nothing.
-    if (!f.certain && (!complete || f.hi - f.lo > kQuietWidth * std::max(1.0, std::abs(f.u)))) {
-      continue;
+    // around it and pinned it down. A wide stretch where the value is lost in rounding (the
+    // flank of a root of high order, as in (1 − x)^20) locates nothing, unless the value has
+    // opposite signs on either side of it (an odd order): then a root lies within.
+    if (!f.certain) {
+      if (!complete) continue;
+      if (f.hi - f.lo > kQuietWidth * std::max(1.0, std::abs(f.u)) &&
+          (++probes > kMaxProbedRanges || signBeyond(f.lo, -1) * signBeyond(f.hi, 1) != -1)) {
+        continue;
+      }
     }
     const double percent = 100 * std::expm1(f.u) + 0.0;  // + 0.0: never "-0"
     if (!std::isfinite(percent) || percent <= -100) continue;

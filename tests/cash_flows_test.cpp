@@ -111,6 +111,15 @@ TEST(CashFlows, ReportsOnlyTheExactRootOfFlowsWithARootOfHighOrder) {
     }
     EXPECT_EQ(AllRoots(DatedInternalRates(dated)), "0.0000");
   }
+  // (1 − 1.1x)^21: a root of odd order at 10 %, not exactly representable. The value changes
+  // sign across the wide range where it is lost in rounding, so that range holds the one root,
+  // only as accurate as rounding allows.
+  std::vector<double> odd{1};
+  for (int k = 1; k <= 21; ++k) odd.push_back(-odd.back() * 1.1 * (21 - k + 1) / k);
+  const RateRoots roots = InternalRatesOfReturn(odd);
+  ASSERT_EQ(roots.ratesPercent.size(), 1u) << AllRoots(roots);
+  EXPECT_GT(roots.ratesPercent[0], 0);
+  EXPECT_LT(roots.ratesPercent[0], 30);
 }
 
 // Over 9999 periods at 10 % the growth factor leaves the range of a double; MIRR does not, and
