@@ -106,11 +106,13 @@ std::u16string Outcome(const LoanSchedule& schedule) {
 // Where the whole-cent annuity payment repays the loan in fewer payments than asked, or leaves
 // a last payment more than one payment away from the others, a note says why: the fraction of
 // a cent that rounding adds or drops compounds over a long term at a high rate.
-std::optional<std::u16string> RoundingNote(const LoanRequest& request) {
+// `schedule` is the request's own.
+std::optional<std::u16string> RoundingNote(const LoanRequest& request,
+                                           const LoanSchedule& schedule) {
   if (request.type != LoanType::Annuity) return std::nullopt;
   LoanRequest withoutExtras = request;
   withoutExtras.extras.clear();
-  const LoanSchedule plain = BuildLoanSchedule(withoutExtras);
+  const LoanSchedule plain = request.extras.empty() ? schedule : BuildLoanSchedule(withoutExtras);
   if (!plain.error.empty() || plain.rows.empty()) return std::nullopt;
   const std::int64_t payment = plain.firstPayment;
   const bool fewer = static_cast<int>(plain.rows.size()) < request.payments;
@@ -191,14 +193,17 @@ void PlanLoan(const SectionInput& in, SectionOutput& out) {
         kNoteCaption);
   }
   money(kInterestSaved, schedule.interestSaved);
-  if (std::optional<std::u16string> note = RoundingNote(request)) out.message(*note, kNoteCaption);
+  if (std::optional<std::u16string> note = RoundingNote(request, schedule)) {
+    out.message(*note, kNoteCaption);
+  }
   if (schedule.interestSaved < 0) {
-    out.message(u"The extra repayments save no interest here: they cost " +
-                    Cents16(-schedule.interestSaved) +
-                    u" more. After each extra the payment is worked out again over the payments "
-                    u"left and rounded to the cent; with extras this small, that rounding moves "
-                    u"the interest by more than they save.",
-                kNoteCaption);
+    out.message(
+        u"The extra repayments save no interest here: they cost " +
+            Cents16(-schedule.interestSaved) +
+            u" more. After each extra the payment is worked out again over the payments "
+            u"left and rounded to the cent, and that rounding moved the interest by more than "
+            u"the extras save.",
+        kNoteCaption);
   }
   out.show(LoanScheduleTable(request, schedule));
 }
