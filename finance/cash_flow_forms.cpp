@@ -59,8 +59,8 @@ std::u16string Joined(const std::vector<std::u16string>& texts) {
   return list;
 }
 
-// A note where a money figure is beyond a double: its field cannot show it.
-void SetMoney(std::size_t result, double value, std::u16string_view what, SectionOutput& out) {
+// A note where a figure is beyond a double: its field cannot show it.
+void SetFigure(std::size_t result, double value, std::u16string_view what, SectionOutput& out) {
   out.set(result, value);
   if (std::isinf(value)) {
     out.message(
@@ -116,8 +116,8 @@ void CashFlowMeasures(const SectionInput& in, SectionOutput& out) {
   const double finance = std::isnan(in.numbers[kFinanceRate]) ? rate : in.numbers[kFinanceRate];
   const double reinvest = std::isnan(in.numbers[kReinvestRate]) ? rate : in.numbers[kReinvestRate];
 
-  SetMoney(kNpv, NetPresentValue(flows, rate), u"net present value", out);
-  SetMoney(kNfv, NetFutureValue(flows, rate), u"net future value", out);
+  SetFigure(kNpv, NetPresentValue(flows, rate), u"net present value", out);
+  SetFigure(kNfv, NetFutureValue(flows, rate), u"net future value", out);
   ShowRoots(InternalRatesOfReturn(flows), rate, u"IRR", kIrr, kIrrAll, out);
   const double mirr = ModifiedInternalRate(flows, finance, reinvest);
   if (std::isnan(mirr)) {
@@ -127,7 +127,7 @@ void CashFlowMeasures(const SectionInput& in, SectionOutput& out) {
   }
   out.setText(kPayback, PaybackText(Payback(flows)));
   out.setText(kDiscountedPayback, PaybackText(DiscountedPayback(flows, rate)));
-  out.set(kProfitabilityIndex, ProfitabilityIndex(flows, rate));
+  SetFigure(kProfitabilityIndex, ProfitabilityIndex(flows, rate), u"profitability index", out);
 }
 
 bool AtOrBelowMinus100(double percent) {
@@ -143,7 +143,7 @@ void DatedMeasures(const SectionInput& in, SectionOutput& out) {
   const std::vector<DatedFlow> flows =
       std::get<std::vector<DatedFlow>>(ParseDatedFlows(in.texts[kDatedFlows]));
   const double rate = in.numbers[kDatedRate];
-  SetMoney(kXnpv, DatedNetPresentValue(flows, rate), u"net present value", out);
+  SetFigure(kXnpv, DatedNetPresentValue(flows, rate), u"net present value", out);
   ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
   out.set(kDays, static_cast<double>(DaySpan(flows)));
 }

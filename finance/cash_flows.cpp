@@ -56,10 +56,15 @@ ScaledSum SumInLogarithms(std::span<const double> flows, double logScale, double
 }
 
 std::optional<double> PaybackOf(std::span<const double> flows, double discount) {
+  // Above a discount of 1 (rates below 0) the powers may overflow: the running sum is then kept
+  // in units of discount^t, which keeps its sign and the ratio the fraction of a period needs.
+  const bool rescaled = discount > 1;
   double runningSum = 0;
   double factor = 1;  // discount^t
   bool negative = false;
-  for (std::size_t t = 0; t < flows.size(); ++t, factor *= discount) {
+  for (std::size_t t = 0; t < flows.size(); ++t, factor *= rescaled ? 1 : discount) {
+    if (rescaled && t > 0) runningSum /= discount;
+    if (flows[t] == 0) continue;  // moves nothing, and 0 · ∞ would be NaN
     const double flow = flows[t] * factor;
     const double missing = -runningSum;
     runningSum += flow;

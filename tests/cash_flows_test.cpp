@@ -138,6 +138,12 @@ TEST(CashFlows, MeasuresWhosePowersOverflowWorkInLogarithms) {
   // At −99 % the discounting overflows instead: the present value is a huge positive figure.
   const double present = NetPresentValue(std::vector<double>{-1, 0, 0, 0, 1e305}, -99);
   EXPECT_TRUE(std::isinf(present) && present > 0) << present;
+  // So do the discounted flows of the payback, 2^t at −50 %; the running sum keeps its sign.
+  std::vector<double> late(2002, 0.0);
+  late.front() = -1;
+  late.back() = 1;
+  EXPECT_EQ(DiscountedPayback(late, -50), 2000.0);
+  EXPECT_EQ(DiscountedPayback(std::vector<double>{-1, 0.4, 0.1, -1, 2}, -50), 1.5);
 }
 
 TEST(CashFlows, SaysWhyThereIsNoRate) {
