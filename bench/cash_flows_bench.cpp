@@ -1,6 +1,7 @@
 // Capital budgeting over long lists of flows: parsing a typed list, the
 // net present value, and the search for every internal rate of return.
-// Targets: the rates of 1000 flows under 200 µs, of 10000 flows under 5 ms.
+// Targets: the rates of 1000 flows under 200 µs, of 10000 flows under 5 ms; the
+// pathological lists (a root of high order, 10000 flows, dated or not) under 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -71,6 +72,32 @@ void BM_DatedInternalRates(benchmark::State& state) {
   if (DatedInternalRates(flows).ratesPercent.size() != 1) state.SkipWithError("wrong roots");
 }
 BENCHMARK(BM_DatedInternalRates)->Unit(benchmark::kMicrosecond);
+
+// The rate 0 exactly, whatever else the search can or cannot settle.
+void CheckOnlyRootAtZero(benchmark::State& state, const RateRoots& roots) {
+  if (roots.ratesPercent != std::vector<double>{0.0}) state.SkipWithError("wrong roots");
+}
+
+// A 50th-order root, 9996 flows: the longest list, at its most ill-conditioned.
+void BM_InternalRatesOfHighOrderRoot(benchmark::State& state) {
+  const std::vector<double> flows = BinomialFlows(50, 10000);
+  for (auto _ : state) benchmark::DoNotOptimize(InternalRatesOfReturn(flows));
+  CheckOnlyRootAtZero(state, InternalRatesOfReturn(flows));
+}
+BENCHMARK(BM_InternalRatesOfHighOrderRoot)->Unit(benchmark::kMillisecond);
+
+// A 20th-order root repeated on 9996 days in a row from 1000-01-01.
+void BM_DatedInternalRatesOfHighOrderRoot(benchmark::State& state) {
+  const std::vector<double> amounts = BinomialFlows(20, 10000);
+  std::vector<DatedFlow> flows;
+  const long start = DayNumber({1000, 1, 1});
+  for (std::size_t k = 0; k < amounts.size(); ++k) {
+    flows.push_back({DateOfDayNumber(start + static_cast<long>(k)), amounts[k]});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(DatedInternalRates(flows));
+  CheckOnlyRootAtZero(state, DatedInternalRates(flows));
+}
+BENCHMARK(BM_DatedInternalRatesOfHighOrderRoot)->Unit(benchmark::kMillisecond);
 
 void BM_NetPresentValue(benchmark::State& state) {
   const std::vector<double> flows = ProjectFlows(10000);

@@ -39,14 +39,34 @@ const TextRule kDatedFlowList = {
     },
 };
 
-// Every root, ascending, in the result's four decimals, joined by "; ".
-std::u16string RootList(const RateRoots& roots) {
-  std::u16string list;
+// Every root, ascending, in the result's four decimals; roots that read the same at four
+// decimals are listed once.
+std::vector<std::u16string> RootTexts(const RateRoots& roots) {
+  std::vector<std::u16string> texts;
   for (double rate : roots.ratesPercent) {
+    std::u16string text = FormatResultWithoutNegativeZero(Four, rate);
+    if (texts.empty() || texts.back() != text) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+std::u16string Joined(const std::vector<std::u16string>& texts) {
+  std::u16string list;
+  for (const std::u16string& text : texts) {
     if (!list.empty()) list += u"; ";
-    list += FormatResult(Four, rate);
+    list += text;
   }
   return list;
+}
+
+// A note where a figure is beyond a double: its field cannot show it.
+void SetFigure(std::size_t result, double value, std::u16string_view what, SectionOutput& out) {
+  out.set(result, value);
+  if (std::isinf(value)) {
+    out.message(
+        u"The " + std::u16string(what) + u" is too large to show: its size is beyond 1e308.",
+        kNoteCaption);
+  }
 }
 
 // The root nearest the rate in `closest`, all of them in `all`, and a
@@ -54,6 +74,13 @@ std::u16string RootList(const RateRoots& roots) {
 void ShowRoots(const RateRoots& roots, double ratePercent, std::u16string_view what,
                std::size_t closest, std::size_t all, SectionOutput& out) {
   using None = RateRoots::None;
+  const std::u16string stopped = u"The search for every " + std::u16string(what) +
+                                 u" reached its limit before it had settled every range of rates";
+  if (roots.ratesPercent.empty() && !roots.complete) {
+    return out.message(stopped + u": it found no rate that makes it zero.");
+  }
+  if (!roots.complete)
+    out.message(stopped + u": there may be more rates than it shows.", kNoteCaption);
   if (roots.ratesPercent.empty()) {
     out.message(roots.why == None::NoSignChange
                     ? u"The cash flows never change sign, so no rate makes their value zero: "
@@ -64,10 +91,11 @@ void ShowRoots(const RateRoots& roots, double ratePercent, std::u16string_view w
     return;
   }
   out.set(closest, ClosestRoot(roots, ratePercent));
-  out.setText(all, RootList(roots));
-  if (roots.ratesPercent.size() > 1) {
+  const std::vector<std::u16string> texts = RootTexts(roots);
+  out.setText(all, Joined(texts));
+  if (texts.size() > 1) {
     out.message(u"The " + std::u16string(what) + u" is not unique: the value is zero at " +
-                    RootList(roots) + u" %. Let the net present value or MIRR decide.",
+                    Joined(texts) + u" %. Let the net present value or MIRR decide.",
                 kNoteCaption);
   }
 }
@@ -88,8 +116,8 @@ void CashFlowMeasures(const SectionInput& in, SectionOutput& out) {
   const double finance = std::isnan(in.numbers[kFinanceRate]) ? rate : in.numbers[kFinanceRate];
   const double reinvest = std::isnan(in.numbers[kReinvestRate]) ? rate : in.numbers[kReinvestRate];
 
-  out.set(kNpv, NetPresentValue(flows, rate));
-  out.set(kNfv, NetFutureValue(flows, rate));
+  SetFigure(kNpv, NetPresentValue(flows, rate), u"net present value", out);
+  SetFigure(kNfv, NetFutureValue(flows, rate), u"net future value", out);
   ShowRoots(InternalRatesOfReturn(flows), rate, u"IRR", kIrr, kIrrAll, out);
   const double mirr = ModifiedInternalRate(flows, finance, reinvest);
   if (std::isnan(mirr)) {
@@ -99,7 +127,7 @@ void CashFlowMeasures(const SectionInput& in, SectionOutput& out) {
   }
   out.setText(kPayback, PaybackText(Payback(flows)));
   out.setText(kDiscountedPayback, PaybackText(DiscountedPayback(flows, rate)));
-  out.set(kProfitabilityIndex, ProfitabilityIndex(flows, rate));
+  SetFigure(kProfitabilityIndex, ProfitabilityIndex(flows, rate), u"profitability index", out);
 }
 
 bool AtOrBelowMinus100(double percent) {
@@ -115,7 +143,7 @@ void DatedMeasures(const SectionInput& in, SectionOutput& out) {
   const std::vector<DatedFlow> flows =
       std::get<std::vector<DatedFlow>>(ParseDatedFlows(in.texts[kDatedFlows]));
   const double rate = in.numbers[kDatedRate];
-  out.set(kXnpv, DatedNetPresentValue(flows, rate));
+  SetFigure(kXnpv, DatedNetPresentValue(flows, rate), u"net present value", out);
   ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
   out.set(kDays, static_cast<double>(DaySpan(flows)));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <charconv>
 #include <cmath>
 
@@ -31,10 +32,6 @@ bool IsDeclining(DepreciationMethod method) {
 // The years the schedule has: one more after a partial first year.
 int ScheduleYears(const DepreciationRequest& request) {
   return request.life + (request.firstYearMonths < 12 ? 1 : 0);
-}
-
-long long Cents(double amount) {
-  return std::llround(amount * 100);
 }
 
 std::string MoneyText(double amount) {
@@ -83,30 +80,62 @@ std::optional<std::u16string> UnitsError(const DepreciationRequest& request) {
   return std::nullopt;
 }
 
-// What each asset year writes off at full precision, from its cost and
-// salvage in whole cents. Asset years start when the asset does; with a
-// partial first year they straddle the schedule's years.
-std::vector<double> AssetYears(const DepreciationRequest& request, double cost, double salvage) {
+using Rational = boost::multiprecision::cpp_rational;
+
+// The decimal a figure was typed as: the shortest text that reads back as the same double.
+Rational TypedDecimal(double value) {
+  std::array<char, 400> buffer;
+  const auto end =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed)
+          .ptr;
+  Rational decimal = 0;
+  Rational scale = 1;
+  bool fraction = false;
+  for (const char* c = buffer.data(); c != end; ++c) {
+    if (*c == '.') {
+      fraction = true;
+      continue;
+    }
+    decimal = decimal * 10 + (*c - '0');
+    if (fraction) scale *= 10;
+  }
+  return decimal / scale;
+}
+
+// Half up, as the loan planner rounds its cents.
+long long RoundedHalfUp(const Rational& cents) {
+  using boost::multiprecision::cpp_int;
+  const Rational shifted = cents + Rational(1, 2);
+  cpp_int whole = numerator(shifted) / denominator(shifted);
+  if (shifted < 0 && whole * denominator(shifted) != numerator(shifted)) --whole;
+  return static_cast<long long>(whole);
+}
+
+// What each asset year writes off, exactly, in cents. Asset years start when the asset does;
+// with a partial first year they straddle the schedule's years.
+std::vector<Rational> AssetYears(const DepreciationRequest& request, const Rational& cost,
+                                 const Rational& salvage) {
   const int life = request.life;
-  const double depreciable = cost - salvage;
-  std::vector<double> amounts;
+  const Rational depreciable = cost - salvage;
+  const Rational rate = TypedDecimal(request.factor) / life;
+  std::vector<Rational> amounts;
   amounts.reserve(static_cast<std::size_t>(life));
-  double book = cost;
+  Rational book = cost;
   bool straightLineNow = false;
   for (int year = 1; year <= life; ++year) {
     const int remaining = life - year + 1;
-    double amount = 0;
+    Rational amount = 0;
     switch (request.method) {
       case DepreciationMethod::StraightLine:
         amount = depreciable / life;
         break;
       case DepreciationMethod::SumOfYearsDigits:
-        amount = depreciable * remaining / (life * (life + 1) / 2.0);
+        amount = depreciable * remaining / (life * (life + 1) / 2);
         break;
       case DepreciationMethod::DecliningBalance:
       case DepreciationMethod::DecliningToStraightLine: {
-        const double declining = std::min(book * request.factor / life, book - salvage);
-        const double straightLine = (book - salvage) / remaining;
+        const Rational declining = std::min<Rational>(book * rate, book - salvage);
+        const Rational straightLine = (book - salvage) / remaining;
         if (request.method == DepreciationMethod::DecliningToStraightLine &&
             straightLine > declining) {
           straightLineNow = true;
@@ -117,30 +146,29 @@ std::vector<double> AssetYears(const DepreciationRequest& request, double cost, 
       case DepreciationMethod::Units:
         break;  // no asset years: the units give the schedule's years directly
     }
-    amount = std::max(amount, 0.0);
+    if (amount < 0) amount = 0;
     book -= amount;
     amounts.push_back(amount);
   }
   return amounts;
 }
 
-// The schedule's years at full precision: each takes its months' share of
-// the asset years it covers.
-std::vector<double> ScheduleAmounts(const DepreciationRequest& request, double cost,
-                                    double salvage) {
+// The schedule's years, exactly, in cents: each takes its months' share of the asset years it
+// covers.
+std::vector<Rational> ScheduleAmounts(const DepreciationRequest& request, const Rational& cost,
+                                      const Rational& salvage) {
   if (request.method == DepreciationMethod::Units) {
-    // Each year's share of the units first: a share is at most 1, however
-    // small the unit.
-    std::vector<double> amounts;
+    const Rational total = TypedDecimal(request.unitsTotal);
+    std::vector<Rational> amounts;
     for (double units : request.unitsPerYear) {
-      amounts.push_back((cost - salvage) * (units / request.unitsTotal));
+      amounts.push_back((cost - salvage) * TypedDecimal(units) / total);
     }
     return amounts;
   }
-  const std::vector<double> assetYears = AssetYears(request, cost, salvage);
+  const std::vector<Rational> assetYears = AssetYears(request, cost, salvage);
   if (request.firstYearMonths == 12) return assetYears;
-  const double firstShare = request.firstYearMonths / 12.0;
-  std::vector<double> amounts(assetYears.size() + 1, 0.0);
+  const Rational firstShare(request.firstYearMonths, 12);
+  std::vector<Rational> amounts(assetYears.size() + 1, Rational(0));
   for (std::size_t i = 0; i < assetYears.size(); ++i) {
     amounts[i] += firstShare * assetYears[i];
     amounts[i + 1] += (1 - firstShare) * assetYears[i];
@@ -196,23 +224,31 @@ std::variant<std::vector<DepreciationYear>, std::u16string> BuildDepreciation(
     const DepreciationRequest& request) {
   if (auto error = DepreciationRequestError(request)) return *std::move(error);
 
-  const long long costCents = Cents(request.cost);
-  const long long depreciableCents = costCents - Cents(request.salvage);
-  const std::vector<double> amounts =
-      ScheduleAmounts(request, costCents / 100.0, (costCents - depreciableCents) / 100.0);
+  // Cost and salvage to the cent, half up from the decimals typed.
+  const long long costCents = RoundedHalfUp(TypedDecimal(request.cost) * 100);
+  const long long salvageCents = RoundedHalfUp(TypedDecimal(request.salvage) * 100);
+  const long long depreciableCents = costCents - salvageCents;
+  const std::vector<Rational> amounts =
+      ScheduleAmounts(request, Rational(costCents), Rational(salvageCents));
 
-  // The last year absorbs the rounding of the others: the total is the
-  // full-precision total rounded once.
-  double exactTotal = 0;
-  for (double amount : amounts) exactTotal += amount;
-  const long long totalCents = std::clamp(Cents(exactTotal), 0LL, depreciableCents);
+  // Each year is its exact amount rounded half up, but for the year that ends the write-off
+  // (the last that writes off anything): it takes what the others' rounding left, so that the
+  // total is the exact total rounded once, and no year after it shows a stray cent.
+  Rational exactTotal = 0;
+  std::size_t closing = 0;
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    exactTotal += amounts[i];
+    if (amounts[i] > 0) closing = i;
+  }
+  const long long totalCents = std::clamp(RoundedHalfUp(exactTotal), 0LL, depreciableCents);
 
   std::vector<DepreciationYear> years;
   years.reserve(amounts.size());
   long long accumulatedCents = 0;
   for (std::size_t i = 0; i < amounts.size(); ++i) {
-    const bool last = i + 1 == amounts.size();
-    const long long wanted = last ? totalCents - accumulatedCents : Cents(amounts[i]);
+    const long long wanted = i == closing  ? totalCents - accumulatedCents
+                             : i > closing ? 0
+                                           : RoundedHalfUp(amounts[i]);
     const long long cents = std::clamp(wanted, 0LL, depreciableCents - accumulatedCents);
     accumulatedCents += cents;
     years.push_back({static_cast<int>(i) + 1, cents / 100.0, accumulatedCents / 100.0,

@@ -2,10 +2,12 @@
 // by straight line, sum of the years' digits, declining balance (pure, or
 // switching to straight line) and units of production.
 //
-// Amounts are whole cents. Each year's depreciation is rounded to the cent
-// and the last year takes the remainder, so the schedule ends exactly where
-// the method does: on the salvage value for every method but pure declining
-// balance, which ends where its rate takes it (never below salvage).
+// Amounts are whole cents, worked out in exact decimal from the figures as
+// typed: each year's depreciation is its exact amount rounded half up, and
+// the year that ends the write-off (the last that writes off anything) takes
+// what rounding left, so the schedule ends exactly where the method does: on
+// the salvage value for every method but pure declining balance, which ends
+// where its rate takes it (never below salvage).
 //
 // A first year of fewer than 12 months writes off that share of a full
 // year; every later year then covers the rest of one asset year and the

@@ -93,6 +93,58 @@ const TextRule kExtraListRule = {
     NoNumber,
 };
 
+std::u16string Cents16(std::int64_t cents) {
+  return U16(CentsText(cents));
+}
+
+// "476 payments, the last one 1234.56".
+std::u16string Outcome(const LoanSchedule& schedule) {
+  return U16(std::to_string(schedule.rows.size())) + u" payments, the last one " +
+         Cents16(schedule.lastPayment);
+}
+
+// Where the whole-cent annuity payment repays the loan in fewer payments than asked, or leaves
+// a last payment more than one payment away from the others, a note says why: the fraction of
+// a cent that rounding adds or drops compounds over a long term at a high rate.
+// `schedule` is the request's own.
+std::optional<std::u16string> RoundingNote(const LoanRequest& request,
+                                           const LoanSchedule& schedule) {
+  if (request.type != LoanType::Annuity) return std::nullopt;
+  LoanRequest withoutExtras = request;
+  withoutExtras.extras.clear();
+  const LoanSchedule plain = request.extras.empty() ? schedule : BuildLoanSchedule(withoutExtras);
+  if (!plain.error.empty() || plain.rows.empty()) return std::nullopt;
+  const std::int64_t payment = plain.firstPayment;
+  const bool fewer = static_cast<int>(plain.rows.size()) < request.payments;
+  const bool lastAway = plain.lastPayment - payment > payment;
+  if (!fewer && !lastAway) return std::nullopt;
+
+  const double exact = ExactAnnuityPayment(request) / 100;
+  std::u16string note = u"The exact payment is " + FormatResult(ResultFormat::SixDecimals, exact) +
+                        u"; rounded half up to the cent it is " + Cents16(payment) + u". At " +
+                        U16(DecimalRateText(request.rate)) + u" % over " +
+                        U16(std::to_string(request.payments)) +
+                        u" payments that fraction of a cent compounds: ";
+  if (fewer) {
+    note += u"the loan is repaid in " + Outcome(plain) + u".";
+  } else {
+    note += u"the last payment is " + Cents16(plain.lastPayment) + u" against " + Cents16(payment) +
+            u".";
+  }
+  const auto alternative = [&](std::int64_t other) -> std::u16string {
+    const LoanSchedule schedule = BuildLoanScheduleAtPayment(request, other);
+    if (!schedule.error.empty() || schedule.rows.empty()) return u"no schedule";
+    return Outcome(schedule);
+  };
+  if (payment > 1) {
+    note += u" One cent less a payment (" + Cents16(payment - 1) + u") gives " +
+            alternative(payment - 1) + u";";
+  }
+  note +=
+      u" one cent more (" + Cents16(payment + 1) + u") gives " + alternative(payment + 1) + u".";
+  return note;
+}
+
 // The request the inputs describe; every text has passed its rule.
 LoanRequest RequestOf(const SectionInput& in) {
   LoanRequest request;
@@ -112,7 +164,15 @@ void PlanLoan(const SectionInput& in, SectionOutput& out) {
   if (auto* message = std::get_if<std::u16string>(&extras)) return out.message(*message);
   request.extras = std::move(std::get<std::vector<ExtraRepayment>>(extras));
 
-  const LoanSchedule schedule = BuildLoanSchedule(request);
+  LoanSchedule schedule = BuildLoanSchedule(request);
+  // A date past the calendar's end cannot be written: a schedule whose last payment falls there
+  // is shown without dates.
+  const bool datesOutOfRange = !schedule.rows.empty() && schedule.rows.back().date &&
+                               !IsCalendarDate(*schedule.rows.back().date);
+  if (datesOutOfRange) {
+    request.firstDate.reset();
+    schedule = BuildLoanSchedule(request);
+  }
   if (!schedule.error.empty()) return out.message(schedule.error);
   const auto money = [&](PlannerResult result, std::int64_t cents) {
     out.setText(result, U16(CentsText(cents)));
@@ -123,8 +183,28 @@ void PlanLoan(const SectionInput& in, SectionOutput& out) {
   money(kTotalInterest, schedule.totalInterest);
   money(kTotalPaid, schedule.totalPaid);
   const std::optional<CivilDate>& payoff = schedule.rows.back().date;
-  out.setText(kPayoffDate, payoff ? U16(FormatIsoDate(*payoff)) : u"");
+  out.setText(kPayoffDate, payoff            ? U16(FormatIsoDate(*payoff))
+                           : datesOutOfRange ? u"out of range"
+                                             : u"");
+  if (datesOutOfRange) {
+    out.message(
+        u"The payments run past 9999-12-31, where the calendar ends: the payoff date is "
+        u"out of range, and the schedule has no dates.",
+        kNoteCaption);
+  }
   money(kInterestSaved, schedule.interestSaved);
+  if (std::optional<std::u16string> note = RoundingNote(request, schedule)) {
+    out.message(*note, kNoteCaption);
+  }
+  if (schedule.interestSaved < 0) {
+    out.message(
+        u"The extra repayments save no interest here: they cost " +
+            Cents16(-schedule.interestSaved) +
+            u" more. After each extra the payment is worked out again over the payments "
+            u"left and rounded to the cent, and that rounding moved the interest by more than "
+            u"the extras save.",
+        kNoteCaption);
+  }
   out.show(LoanScheduleTable(request, schedule));
 }
 

@@ -90,35 +90,40 @@ class ExtraSchedule {
 // a linear loan.
 class RegularAmount {
  public:
+  // The annuity payment at full precision, in cents.
+  static double Exact(double balance, double periodRate, int remaining) {
+    return balance * periodRate / -std::expm1(-remaining * std::log1p(periodRate));
+  }
+
   explicit RegularAmount(const LoanRequest& request)
       : type_(request.type),
         zeroRate_(request.rate.digits == 0),
-        periodRate_(DecimalRateValue(request.rate) / (100.0 * request.perYear)),
-        logGrowth_(std::log1p(periodRate_)) {}
+        periodRate_(DecimalRateValue(request.rate) / (100.0 * request.perYear)) {}
 
   std::optional<std::int64_t> operator()(std::int64_t balance, int remaining) const {
     if (type_ == LoanType::Linear || zeroRate_) return DivideHalfUp(balance, remaining);
     // P = B·r / (1 − (1+r)^−n), with the denominator in a form that keeps its digits for
     // small r. A double is exact enough here: the payment is a rounded figure by nature, and
     // the last payment settles the difference.
-    const double denominator = -std::expm1(-remaining * logGrowth_);
-    return RoundedCents(static_cast<double>(balance) * periodRate_ / denominator);
+    return RoundedCents(Exact(static_cast<double>(balance), periodRate_, remaining));
   }
 
  private:
   LoanType type_;
   bool zeroRate_;
   double periodRate_;
-  double logGrowth_;  // ln(1 + r), worked out once
 };
 
 // Works out a valid request period by period and hands each row to
 // `onRow`, which returns false when its sums pass 64 bits. False when a
 // figure does not fit.
+// `payment`, when given, is the first regular amount instead of the one worked out.
 template <typename OnRow>
-bool RunSchedule(const LoanRequest& request, OnRow onRow) {
+bool RunSchedule(const LoanRequest& request, OnRow onRow,
+                 std::optional<std::int64_t> payment = std::nullopt) {
   const RegularAmount regularAmount(request);
-  std::optional<std::int64_t> regular = regularAmount(request.amountCents, request.payments);
+  std::optional<std::int64_t> regular =
+      payment ? payment : regularAmount(request.amountCents, request.payments);
   if (!regular) return false;
 
   ExtraSchedule extras(request.extras);
@@ -230,6 +235,37 @@ LoanSchedule BuildLoanSchedule(const LoanRequest& request) {
     }
     schedule.interestSaved = plainInterest - schedule.totalInterest;
   }
+  return schedule;
+}
+
+double ExactAnnuityPayment(const LoanRequest& request) {
+  if (request.rate.digits == 0) {
+    return static_cast<double>(request.amountCents) / request.payments;
+  }
+  return RegularAmount::Exact(static_cast<double>(request.amountCents),
+                              DecimalRateValue(request.rate) / (100.0 * request.perYear),
+                              request.payments);
+}
+
+LoanSchedule BuildLoanScheduleAtPayment(const LoanRequest& request, std::int64_t paymentCents) {
+  LoanRequest plain = request;
+  plain.extras.clear();
+  plain.type = LoanType::Annuity;
+  if (std::u16string error = RequestError(plain); !error.empty() || paymentCents < 0) {
+    return Failed(error.empty() ? kAmountMessage : std::move(error));
+  }
+  LoanSchedule schedule;
+  const bool fits = RunSchedule(
+      plain,
+      [&](const LoanRow& row) {
+        schedule.rows.push_back(row);
+        return AddTo(schedule.totalInterest, row.interest);
+      },
+      paymentCents);
+  schedule.totalPaid = plain.amountCents;
+  if (!fits || !AddTo(schedule.totalPaid, schedule.totalInterest)) return Failed(kTooLargeMessage);
+  schedule.firstPayment = schedule.rows.front().payment;
+  schedule.lastPayment = schedule.rows.back().payment;
   return schedule;
 }
 

@@ -89,6 +89,14 @@ CivilDate PaymentDate(const CivilDate& first, int number, int perYear);
 
 LoanSchedule BuildLoanSchedule(const LoanRequest& request);
 
+// The annuity payment of `request` before it is rounded to the cent, in
+// cents: B·r / (1 − (1+r)^−n), or B / n at a rate of 0.
+double ExactAnnuityPayment(const LoanRequest& request);
+
+// The annuity schedule of `request` without its extras, every payment but
+// the last `paymentCents`: what a payment a cent apart would give.
+LoanSchedule BuildLoanScheduleAtPayment(const LoanRequest& request, std::int64_t paymentCents);
+
 // The schedule as a table for the hosts: columns number, date, payment,
 // interest, principal, extra and balance, figures as "1234.56", totals of
 // the money columns but the balance, and the inputs it was made from.

@@ -15,14 +15,18 @@ constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 // longer a finite double above −100.
 constexpr double kMaxGrowth = 704.0;   // 100·expm1(704) ≈ 1.6e307
 constexpr double kMaxDiscount = 36.0;  // 100·expm1(−36) ≈ −99.99999999999997
-// Terms evaluated in one search at most: a few tenths of a second, for any flows.
-constexpr double kWorkLimit = 5e7;
+// Terms evaluated in one search at most, a dated term (which needs its own power) counting as
+// two: under 100 ms for any flows, yet enough to settle thousands of flows with many roots.
+constexpr double kWorkLimit = 3e6;
+constexpr double kDatedTermCost = 2;
 constexpr int kMaxPolishSteps = 100;
 // A Newton step this small (absolute, in s) ends a polish even next to s = 0.
 constexpr double kTinyStep = 1e-17;
 // A range narrower than this (relative to s) where the value is lost in rounding at both ends
 // and in the middle is taken as one root, not split further.
 constexpr double kQuietWidth = 1e-3;
+// Wider ranges lost in rounding whose sides are probed for a change of sign, at most.
+constexpr int kMaxProbedRanges = 4;
 
 // Counts the sign changes of a sequence where some signs are unsure (the value is within
 // rounding of zero, sign 0): each unsure run takes the signs that give the most changes.
@@ -82,6 +86,29 @@ class ExponentialSum {
       : exponents_(std::move(exponents)), coefficients_(std::move(coefficients)) {}
 
   std::size_t Size() const { return coefficients_.size(); }
+  // The work of one sample, in terms of periodic flows.
+  double Cost() const {
+    return static_cast<double>(Size()) * (exponents_.empty() ? 1 : kDatedTermCost);
+  }
+
+  // Whether the coefficients add up to exactly 0 (the value at u = 0), however many and however
+  // large: Shewchuk's sum keeps every bit as a few partial sums that do not overlap.
+  bool SumsToZero() const {
+    std::vector<double> partials;
+    for (double x : coefficients_) {
+      std::size_t kept = 0;
+      for (double y : partials) {
+        if (std::abs(x) < std::abs(y)) std::swap(x, y);
+        const double high = x + y;
+        const double low = y - (high - x);
+        if (low != 0) partials[kept++] = low;
+        x = high;
+      }
+      partials.resize(kept);
+      partials.push_back(x);
+    }
+    return std::all_of(partials.begin(), partials.end(), [](double p) { return p == 0; });
+  }
 
   // Everything a range end needs: all orders and the bound on the roots beyond.
   Sample At(double u) const { return Sum<kOrders, true>(u); }
@@ -176,6 +203,7 @@ struct Found {
   double lo;
   double hi;
   double residual;  // |value| relative to the size of its terms
+  bool certain;     // the value crosses zero beyond rounding, or is exactly zero
 };
 
 // The roots at u in (0, end] on one side of r = 0, searched from the far end towards u = 0, so
@@ -203,11 +231,11 @@ class SideSearch {
   bool Exhausted() const { return work_ > kWorkLimit; }
 
   Sample At(double u) {
-    work_ += static_cast<double>(sum_.Size());
+    work_ += sum_.Cost();
     return sum_.At(u);
   }
   Sample Near(double u) {
-    work_ += static_cast<double>(sum_.Size());
+    work_ += sum_.Cost();
     return sum_.Near(u);
   }
 
@@ -348,7 +376,8 @@ class SideSearch {
   // bounds, lest a root of rounding's making hide a real one.
   void Add(const Sample& s, double lo, double hi, bool certain) {
     const double size = s.plus[0] + s.minus[0];
-    found_.push_back({s.u, lo, hi, size > 0 ? std::abs(s.Level(0)) / size : 0.0});
+    const bool exact = s.Level(0) == 0 && lo == hi;
+    found_.push_back({s.u, lo, hi, size > 0 ? std::abs(s.Level(0)) / size : 0.0, certain || exact});
     if (certain) ++certain_;
   }
 
@@ -390,8 +419,11 @@ RateRoots SearchBothSides(const ExponentialSum& growth, const ExponentialSum& di
   RateRoots result;
   if (signChanges == 0) return result;
   double work = 0;
-  const Sample zero = growth.At(0);
-  const bool rootAtZero = zero.Level(0) == 0;
+  Sample zero = growth.At(0);
+  // The value at r = 0 is the plain sum of the flows, which may be exactly zero though its
+  // rounded sum is not (whole amounts beyond 2^53 in all): then the root there is exact.
+  const bool rootAtZero = growth.SumsToZero();
+  if (rootAtZero) zero.minus[0] = zero.plus[0];
   int allowed = signChanges - (rootAtZero ? 1 : 0);
   SideSearch up(growth, work, allowed);
   const std::vector<Found> above = up.Run(zero, kMaxGrowth);
@@ -408,11 +440,11 @@ RateRoots SearchBothSides(const ExponentialSum& growth, const ExponentialSum& di
 
   std::vector<Found> roots;  // in s
   for (const Found& f : above) roots.push_back(f);
-  for (const Found& f : below) roots.push_back({-f.u, -f.hi, -f.lo, f.residual});
+  for (const Found& f : below) roots.push_back({-f.u, -f.hi, -f.lo, f.residual, f.certain});
   // Flows that add up to exactly zero (whole amounts, typically) have their root exactly at
   // r = 0: it outranks any estimate around it.
   constexpr double kExact = -1;
-  if (rootAtZero) roots.push_back({0, 0, 0, kExact});
+  if (rootAtZero) roots.push_back({0, 0, 0, kExact, true});
   std::sort(roots.begin(), roots.end(), [](const Found& x, const Found& y) { return x.lo < y.lo; });
 
   // Roots whose ranges touch, or that lie within a few units of rounding, are one root. A range
@@ -424,6 +456,7 @@ RateRoots SearchBothSides(const ExponentialSum& growth, const ExponentialSum& di
         f.lo <= distinct.back().hi + 1e-15 * std::max(1.0, std::abs(distinct.back().hi))) {
       Found& last = distinct.back();
       last.hi = std::max(last.hi, f.hi);
+      last.certain = last.certain || f.certain;
       if (f.residual < last.residual) {
         last.u = f.u;
         last.residual = f.residual;
@@ -432,17 +465,47 @@ RateRoots SearchBothSides(const ExponentialSum& growth, const ExponentialSum& di
       distinct.push_back(f);
     }
   }
+  const bool complete = work <= kWorkLimit;
   for (Found& f : distinct) {
     if (f.residual != kExact && f.lo < f.hi) f.u = f.lo + (f.hi - f.lo) / 2;
   }
+  // The sign of the value at s beyond rounding; 0 where it is lost in rounding.
+  const auto signAt = [&](double s) {
+    const ExponentialSum& sum = s >= 0 ? growth : discount;
+    const Sample sample = sum.At(std::abs(s));
+    const double value = sample.Level(0);
+    return std::abs(value) <= sum.Noise(sample, 0) ? 0 : (value > 0) - (value < 0);
+  };
+  // The first sign beyond rounding going from s in `direction`, in steps that double.
+  const auto signBeyond = [&](double s, double direction) {
+    double step = kQuietWidth * std::max(1.0, std::abs(s));
+    for (int tries = 0; tries < 16; ++tries, step *= 2) {
+      const double at = std::clamp(s + direction * step, -kMaxDiscount, kMaxGrowth);
+      if (const int sign = signAt(at)) return sign;
+      if (at == -kMaxDiscount || at == kMaxGrowth) break;
+    }
+    return 0;
+  };
+  int probes = 0;
   for (const Found& f : distinct) {
+    // A root that rounding cannot confirm stands only where the search settled every range
+    // around it and pinned it down. A wide stretch where the value is lost in rounding (the
+    // flank of a root of high order, as in (1 − x)^20) locates nothing, unless the value has
+    // opposite signs on either side of it (an odd order): then a root lies within.
+    if (!f.certain) {
+      if (!complete) continue;
+      if (f.hi - f.lo > kQuietWidth * std::max(1.0, std::abs(f.u)) &&
+          (++probes > kMaxProbedRanges || signBeyond(f.lo, -1) * signBeyond(f.hi, 1) != -1)) {
+        continue;
+      }
+    }
     const double percent = 100 * std::expm1(f.u) + 0.0;  // + 0.0: never "-0"
     if (!std::isfinite(percent) || percent <= -100) continue;
     if (!result.ratesPercent.empty() && result.ratesPercent.back() >= percent) continue;
     result.ratesPercent.push_back(percent);
   }
   result.why = result.ratesPercent.empty() ? RateRoots::None::NoRealRoot : RateRoots::None::Found;
-  result.complete = work <= kWorkLimit;
+  result.complete = complete;
   return result;
 }
 

@@ -17,13 +17,17 @@
 // bisection. The search stops once it has all the roots the sign changes
 // allow, and always within a fixed amount of work.
 //
-// A root where the present value touches zero without changing sign (a
-// double root, as in −1; 2; −1) is found at the turning point, when the
-// value there is zero within rounding. Higher multiplicities and near
-// misses closer than rounding can tell are reported once, in the middle of
-// the range where the value is lost in rounding: such roots are only as
-// accurate as rounding allows (for a triple root, about the cube root of the
-// rounding error of the value). Rates that
+// Flows that add up to exactly 0 (an exact sum, however many and however
+// large) have a root exactly at r = 0. A root where the present value
+// touches zero without changing sign (a double root, as in −1; 2; −1) is
+// found at the turning point, when the value there is zero within rounding.
+// Higher multiplicities and near misses closer than rounding can tell are
+// reported once, in the middle of the narrow range where the value is lost
+// in rounding: such roots are only as accurate as rounding allows (for a
+// triple root, about the cube root of the rounding error of the value). A
+// root that rounding cannot confirm is reported only when the search settled
+// every range and the range it stands for is narrow: the wide flanks of a
+// root of high order, as in (1 − x)^20, locate nothing. Rates that
 // a double cannot hold as a percentage (above about 1e307 %, or closer to
 // −100 % than 3e-14 %) are not reported.
 #pragma once
@@ -40,9 +44,11 @@ struct RateRoots {
     NoSignChange,  // all flows of one sign (or zero): the value never crosses zero
     NoRealRoot,    // the flows change sign, yet the value never reaches zero
   } why = None::NoSignChange;
-  // False only when the search reached its work limit before settling every
-  // range of rates (extreme flows, many thousands of sign changes): a root
-  // may then be missing. The roots listed are roots either way.
+  // False only when the search reached its work limit (under 100 ms for
+  // 10000 flows) before settling every range of rates (extreme flows, many
+  // thousands of sign changes, values lost in rounding): a root may then be
+  // missing. The roots listed are roots either way: exact, or where the
+  // value crosses zero beyond rounding.
   bool complete = true;
 };
 

@@ -154,22 +154,28 @@ const std::vector<FormSpec>& Forms() {
          .inputs = {{1531, "nominal", S, kNominalMessage}, CompoundingInput()},
          .guards = {{[](Values v) { return v[1] != 0 && v[0] / (100 * v[1]) <= -1; },
                      u"The nominal rate per compounding period must be above -100 % !!!"}},
-         .results = {{1533, "effective", Four,
-                      [](Values v) {
-                        if (v[1] == 0) return 100 * std::expm1(v[0] / 100);
-                        return 100 * std::expm1(v[1] * std::log1p(v[0] / (100 * v[1])));
-                      }}}},
+         .results = {{1533, "effective", Four}},
+         .compute =
+             [](const SectionInput& in, SectionOutput& out) {
+               const double nominal = in.numbers[0], perYear = in.numbers[1];
+               out.set(0, perYear == 0
+                              ? 100 * std::expm1(nominal / 100)
+                              : 100 * std::expm1(perYear * std::log1p(nominal / (100 * perYear))));
+             }},
         // effective, c: the nominal rate compounded c times a year.
         {.button = 21,
          .name = "solve_nominal",
          .inputs = {{1533, "effective", S, kEffectiveMessage}, CompoundingInput()},
          .guards = {{[](Values v) { return v[0] <= -100; },
                      u"The effective annual rate must be above -100 % !!!"}},
-         .results = {{1531, "nominal", Four,
-                      [](Values v) {
-                        if (v[1] == 0) return 100 * std::log1p(v[0] / 100);
-                        return 100 * v[1] * std::expm1(std::log1p(v[0] / 100) / v[1]);
-                      }}}}}},
+         .results = {{1531, "nominal", Four}},
+         .compute =
+             [](const SectionInput& in, SectionOutput& out) {
+               const double effective = in.numbers[0], perYear = in.numbers[1];
+               out.set(0, perYear == 0
+                              ? 100 * std::log1p(effective / 100)
+                              : 100 * perYear * std::expm1(std::log1p(effective / 100) / perYear));
+             }}}},
   };
   return forms;
 }

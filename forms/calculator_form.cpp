@@ -91,7 +91,7 @@ void SectionOutput::set(std::size_t result, double value) {
     const std::string digits = std::to_string(std::llround(value));
     setText(result, std::u16string(digits.begin(), digits.end()));
   } else {
-    setText(result, FormatResult(format, value));
+    setText(result, FormatResultWithoutNegativeZero(format, value));
   }
   values_[result] = value;
 }

@@ -119,7 +119,8 @@ struct Section {
 };
 
 // Where a computing section puts what it found. Results it leaves unwritten
-// show "NaN". Messages are shown after the results are written, then the
+// show "NaN", as do figures that are not finite; a figure that rounds to zero
+// shows no minus sign. Messages are shown after the results are written, then the
 // schedule, if any.
 class SectionOutput {
  public:

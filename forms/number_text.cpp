@@ -529,6 +529,14 @@ std::u16string FormatResult(ResultFormat format, double value) {
   return std::u16string(buffer, end);
 }
 
+std::u16string FormatResultWithoutNegativeZero(ResultFormat format, double value) {
+  std::u16string text = FormatResult(format, value);
+  if (text.starts_with(u'-') && text.find_first_not_of(u"-0.") == std::u16string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
 void AppendResult(std::string& out, ResultFormat format, double value) {
   char buffer[kMaxText];
   char* end = WriteResult(buffer, format, value);

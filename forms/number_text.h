@@ -42,6 +42,10 @@ int DecimalsOf(ResultFormat format);
 // minus sign whenever the sign bit is set; non-finite values as "1.#INF00",
 // "-1.#J", "1.#QNB" and so on.
 std::u16string FormatResult(ResultFormat format, double value);
+// As FormatResult, but a figure that rounds to zero at the format's decimals
+// is written without a minus sign ("0.00", never "-0.00"): a sign that points
+// nowhere, which the worksheets never show.
+std::u16string FormatResultWithoutNegativeZero(ResultFormat format, double value);
 // The same text appended as ASCII to `out` (no allocation when `out` has
 // room), for the batch paths.
 void AppendResult(std::string& out, ResultFormat format, double value);

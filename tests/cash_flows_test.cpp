@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "finance/dated_flows.h"
 #include "forms/number_text.h"
 #include "forms/utf.h"
 #include "tests/flows_with_roots.h"
@@ -93,6 +94,56 @@ TEST(CashFlows, FindsEveryRootOfFlowsBuiltFromKnownRates) {
     }
     EXPECT_NEAR(ClosestRoot(roots, c.ratesPercent.back() + 1), c.ratesPercent.back(), 1e-9);
   }
+}
+
+// Roots of high order, 10000 flows: the value is lost in rounding over most of the rates, yet
+// the flows add up to exactly 0 at r = 0 (their whole amounts beyond 2^53 in all for order 50).
+// That root is reported, and nothing the rounding makes up, dated or not.
+TEST(CashFlows, ReportsOnlyTheExactRootOfFlowsWithARootOfHighOrder) {
+  for (int order : {20, 50}) {
+    SCOPED_TRACE(order);
+    const std::vector<double> flows = BinomialFlows(order, 10000);
+    EXPECT_EQ(AllRoots(InternalRatesOfReturn(flows)), "0.0000");
+    std::vector<DatedFlow> dated;
+    const long start = DayNumber({1000, 1, 1});
+    for (std::size_t k = 0; k < flows.size(); ++k) {
+      dated.push_back({DateOfDayNumber(start + static_cast<long>(k)), flows[k]});
+    }
+    EXPECT_EQ(AllRoots(DatedInternalRates(dated)), "0.0000");
+  }
+  // (1 − 1.1x)^21: a root of odd order at 10 %, not exactly representable. The value changes
+  // sign across the wide range where it is lost in rounding, so that range holds the one root,
+  // only as accurate as rounding allows.
+  std::vector<double> odd{1};
+  for (int k = 1; k <= 21; ++k) odd.push_back(-odd.back() * 1.1 * (21 - k + 1) / k);
+  const RateRoots roots = InternalRatesOfReturn(odd);
+  ASSERT_EQ(roots.ratesPercent.size(), 1u) << AllRoots(roots);
+  EXPECT_GT(roots.ratesPercent[0], 0);
+  EXPECT_LT(roots.ratesPercent[0], 30);
+}
+
+// Over 9999 periods at 10 % the growth factor leaves the range of a double; MIRR does not, and
+// the net future value is −990 · 1.1^9999, beyond it: −infinity, never NaN.
+TEST(CashFlows, MeasuresWhosePowersOverflowWorkInLogarithms) {
+  std::vector<double> flows(10000, 1.0);
+  flows[0] = -1000;
+  EXPECT_EQ(Two(NetPresentValue(flows, 10)), "-990.00");
+  const double future = NetFutureValue(flows, 10);
+  EXPECT_TRUE(std::isinf(future) && future < 0) << future;
+  // ((1.1^9999 − 1) / 0.1 / 1000)^(1/9999) − 1, by logarithms.
+  const double expected =
+      100 *
+      std::expm1((9999 * std::log(1.1) + std::log1p(-std::pow(1.1, -9999)) - std::log(100)) / 9999);
+  EXPECT_NEAR(ModifiedInternalRate(flows, 10, 10), expected, 1e-9);
+  // At −99 % the discounting overflows instead: the present value is a huge positive figure.
+  const double present = NetPresentValue(std::vector<double>{-1, 0, 0, 0, 1e305}, -99);
+  EXPECT_TRUE(std::isinf(present) && present > 0) << present;
+  // So do the discounted flows of the payback, 2^t at −50 %; the running sum keeps its sign.
+  std::vector<double> late(2002, 0.0);
+  late.front() = -1;
+  late.back() = 1;
+  EXPECT_EQ(DiscountedPayback(late, -50), 2000.0);
+  EXPECT_EQ(DiscountedPayback(std::vector<double>{-1, 0.4, 0.1, -1, 2}, -50), 1.5);
 }
 
 TEST(CashFlows, SaysWhyThereIsNoRate) {

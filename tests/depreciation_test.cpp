@@ -81,6 +81,43 @@ TEST(Depreciation, WorkedExamples) {
   }
 }
 
+// Each year is its exact decimal amount rounded half up, never a binary double's; the year that
+// ends the write-off takes what rounding left, and no year after it.
+TEST(Depreciation, EachYearIsItsExactAmountRoundedHalfUp) {
+  struct Case {
+    DepreciationRequest request;
+    std::size_t from;  // the first year compared, from 0
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      // 20907 / 40 = 522.675 exactly: 522.68 for 39 years, the last year the rest.
+      {{.cost = 108807, .salvage = 87900, .life = 40}, 37, {"522.68", "522.68", "522.48"}},
+      // Salvage is reached in year 5 (908.2734...): the cent short goes there, not into year 7.
+      {{.cost = 137155,
+        .salvage = 13715.5,
+        .life = 7,
+        .method = Method::DecliningToStraightLine,
+        .factor = 3},
+       4,
+       {"908.28", "0.00", "0.00"}},
+      // Half of 1000.01 is 500.005: half up is 500.01.
+      {{.cost = 1000.01, .life = 4, .method = Method::DecliningBalance},
+       0,
+       {"500.01", "250.00", "125.00", "62.50"}},
+      // A third of a year of 3000.03 a year: 1000.01 exactly, then the rest of each year.
+      {{.cost = 9000.09, .life = 3, .firstYearMonths = 4},
+       0,
+       {"1000.01", "3000.03", "3000.03", "2000.02"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request.cost);
+    const std::vector<std::string> texts = DepreciationTexts(c.request);
+    ASSERT_EQ(texts.size(), c.from + c.expected.size());
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(c.from), texts.end()),
+              c.expected);
+  }
+}
+
 TEST(Depreciation, PartialFirstYearTakesItsShareAndAddsAFinalYear) {
   // Four months of the first asset year, then the rest of each asset year
   // with the start of the next.

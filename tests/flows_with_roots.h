@@ -30,4 +30,16 @@ inline std::vector<double> FlowsWithRoots(const std::vector<double>& ratesPercen
   return flows;
 }
 
+// (−1)^k·C(order, k) for k = 0 … order, the block repeated while it fits in `count` flows: a
+// root of that order at r = 0, where the flows add up to exactly 0, and a present value lost in
+// rounding far around it.
+inline std::vector<double> BinomialFlows(int order, std::size_t count) {
+  std::vector<double> block{1};
+  for (int k = 1; k <= order; ++k) block.push_back(-block.back() * (order - k + 1) / k);
+  std::vector<double> flows;
+  while (flows.size() + block.size() <= count)
+    flows.insert(flows.end(), block.begin(), block.end());
+  return flows;
+}
+
 }  // namespace vertora
