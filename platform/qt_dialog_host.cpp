@@ -49,6 +49,32 @@ class ClientArea : public QWidget {
   ClientArea(QWidget* parent, QSize size) : QWidget(parent), designSize_(size) { resize(size); }
 
   void addGrowing(QWidget* widget) { growing_.push_back({widget, widget->geometry()}); }
+
+  // Fits the client into `room` by shrinking its tab control, whose pages
+  // then scroll, and moving what lies below or right of it along: the tabs
+  // and the buttons stay in view. False when there is no tab control or it
+  // cannot give up that much.
+  bool shrinkTabsToFit(QSize room) {
+    auto* tabs = findChild<TabControl*>(QString(), Qt::FindDirectChildrenOnly);
+    if (tabs == nullptr) return false;
+    const QSize deficit = (designSize_ - room).expandedTo(QSize(0, 0));
+    const QRect designed = tabs->geometry();
+    const QSize least = tabs->minimumSizeHint();
+    if (designed.width() - deficit.width() < least.width() ||
+        designed.height() - deficit.height() < least.height())
+      return false;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child == tabs || child->isWindow()) continue;
+      const QRect placed = child->geometry();
+      child->move(
+          placed.left() > designed.right() ? placed.left() - deficit.width() : placed.left(),
+          placed.top() > designed.bottom() ? placed.top() - deficit.height() : placed.top());
+    }
+    tabs->setGeometry(designed.adjusted(0, 0, -deficit.width(), -deficit.height()));
+    designSize_ -= deficit;
+    setFixedSize(designSize_);
+    return true;
+  }
   QSize sizeHint() const override { return designSize_; }
   // A resizable window shrinks to half its design, never so far that a
   // control which does not grow with it falls outside.
@@ -81,22 +107,6 @@ class ClientArea : public QWidget {
   std::vector<Growing> growing_;
 };
 
-// Scrolls the scroll area around `widget`, if any, until all of it is in
-// view (ensureWidgetVisible shows only a field's text cursor).
-void ScrollIntoView(QWidget* widget) {
-  constexpr int kMargin = 8;
-  for (QWidget* up = widget; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
-    auto* scroller = qobject_cast<QScrollArea*>(up);
-    if (scroller == nullptr) continue;
-    if (scroller->widget() != nullptr && scroller->widget()->isAncestorOf(widget)) {
-      const QPoint centre = widget->mapTo(scroller->widget(), widget->rect().center());
-      scroller->ensureVisible(centre.x(), centre.y(), widget->width() / 2 + kMargin,
-                              widget->height() / 2 + kMargin);
-    }
-    return;
-  }
-}
-
 // A window with an owner is a dialog over it; the window without one is the
 // program's main window, which the desktop may also minimise.
 Qt::WindowFlags WindowFlags(const DialogTemplate& dialog, const QWidget* owner) {
@@ -123,7 +133,8 @@ void PlaceClient(QDialog* window, ClientArea* client, const DialogTemplate& dial
   const int menuHeight = layout->menuBar() != nullptr ? layout->menuBar()->sizeHint().height() : 0;
   const QSize needed = client->sizeHint() + QSize(0, menuHeight);
   const QSize room = AvailableRoom(window);
-  if (needed.width() <= room.width() && needed.height() <= room.height()) {
+  const bool fits = needed.width() <= room.width() && needed.height() <= room.height();
+  if (fits || client->shrinkTabsToFit(room - QSize(0, menuHeight))) {
     if (!dialog.resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(client);
     return;
@@ -131,17 +142,19 @@ void PlaceClient(QDialog* window, ClientArea* client, const DialogTemplate& dial
   auto* scroller = new QScrollArea(window);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls; they scroll into view
-  // So does whatever takes the focus otherwise: a result after OK, a field
-  // a message was about, a radio the arrows checked.
-  QObject::connect(qApp, &QApplication::focusChanged, scroller,
-                   [](QWidget* /*old*/, QWidget* now) { ScrollIntoView(now); });
+  FollowFocus(scroller);
   client->setMinimumSize(client->sizeHint());
   scroller->setWidget(client);
   scroller->setWidgetResizable(dialog.resizable);
   layout->addWidget(scroller);
   const int frame = 2 * scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   window->setMaximumSize(needed + QSize(frame, frame));
-  window->resize(needed.boundedTo(room));
+  // Room for the scroll bar across the way that fits, so that it does not
+  // make that way scroll too.
+  const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize withBars = needed + QSize(needed.height() > room.height() ? bar : 0,
+                                        needed.width() > room.width() ? bar : 0);
+  window->resize(withBars.boundedTo(room));
 }
 
 QString GeometryKey(const DialogTemplate& dialog) {

@@ -23,7 +23,8 @@ import pyatspi
 
 SKIPPED = 77
 KEY_TAB, KEY_ESCAPE, KEY_RETURN, KEY_UP, KEY_DOWN = 0xFF09, 0xFF1B, 0xFF0D, 0xFF52, 0xFF54
-WINDOW_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+# A message box is an alert.
+WINDOW_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_ALERT)
 MENU_CAPTION = "7. Mortgage calculator"
 REPORT_CAPTION = "REPORT"
 
@@ -280,10 +281,11 @@ class Walk:
         if is_menu:
             radios = [n for n in descendants(window)
                       if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)]
+            last = radios[-1].name
             self.open_each_with_keys(window, radios, open_windows + [window])
             do_action(button(window, "Cancel"))
             self.wait_closed(window)
-            self.reopen_menu(caption, radios, open_windows)
+            self.reopen_menu(caption, last, open_windows)
             return
         if names == self.plan_labels:
             self.open_report(window, open_windows + [window])
@@ -353,15 +355,16 @@ class Walk:
         except TimeoutError as error:
             fail(f"{window.name!r}: {error}")
 
-    def reopen_menu(self, caption, radios, open_windows):
+    def reopen_menu(self, caption, last, open_windows):
         """The menu opens again on the item chosen last."""
         owner = open_windows[-1]
         activate(owner)
         key(KEY_RETURN)
         again = new_window(self.app, open_windows)
-        last = [n for n in descendants(again) if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and checked(n)]
-        if [n.name for n in last] != [radios[-1].name]:
-            fail(f"{caption!r} opens again with {[n.name for n in last]} checked, not {radios[-1].name!r}")
+        shown = [n.name for n in descendants(again)
+                 if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and checked(n)]
+        if shown != [last]:
+            fail(f"{caption!r} opens again with {shown} checked, not {last!r}")
         self.close(again)
 
     def wait_closed(self, window):
@@ -447,12 +450,13 @@ def main():
                                      if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)],
                             what=f"the radios of tab {tab.name!r}")
 
-        # Every page's Tab order first: without a window manager the
-        # selector does not get the keyboard back once a form has closed.
-        for index in range(tabs.childCount):
+        # The strip's children are its tabs, then its scroll buttons.
+        tab_count = sum(1 for i in range(tabs.childCount)
+                        if tabs.getChildAtIndex(i).getRole() == pyatspi.ROLE_PAGE_TAB)
+        for index in range(tab_count):
             show_tab(index)
             check_fields(selector, [[]])
-        for index in range(tabs.childCount):
+        for index in range(tab_count):
             walk.open_each_with_keys(selector, show_tab(index), [selector])
         missing = (set(labels) | {MENU_CAPTION, REPORT_CAPTION}) - walk.captions
         if missing:

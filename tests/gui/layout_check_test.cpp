@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "forms/dialog_template.h"
 #include "platform/controls.h"
 #include "platform/schedule_window.h"
+#include "platform/screen_room.h"
 #include "platform/tab_control.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
@@ -108,6 +110,8 @@ QString TextFault(QWidget* widget) {
     return tooSmall(QSize(0, edit->minimumSizeHint().height()), edit->size());
   }
   if (auto* tabs = qobject_cast<TabControl*>(widget)) {
+    // A window as wide as the screen allows narrows its tabs, which then scroll.
+    if (tabs->window()->width() >= AvailableRoom(tabs->window()).width()) return {};
     return tooSmall(QSize(tabs->tabBar()->sizeHint().width(), 0), tabs->size());
   }
   return {};
@@ -174,7 +178,7 @@ bool TabTo(QWidget* window, QWidget* target) {
 }
 
 // The window fits the screen's free area (scrolling if it must), and Tab
-// brings every button into view.
+// brings every button into view without taking a tab strip out of it.
 class WindowFit : public testing::TestWithParam<int> {};
 
 TEST_P(WindowFit, FitsTheScreenAndTabShowsEveryButton) {
@@ -183,11 +187,15 @@ TEST_P(WindowFit, FitsTheScreenAndTabShowsEveryButton) {
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_LE(window->width(), screen.width()) << SizeText(window->size()).toStdString();
   EXPECT_LE(window->height(), screen.height()) << SizeText(window->size()).toStdString();
+  const QList<QTabBar*> tabStrips = window->findChildren<QTabBar*>();
   for (QPushButton* button : window->findChildren<QPushButton*>()) {
     if (!button->isVisibleTo(window)) continue;
     SCOPED_TRACE(button->text().toStdString());
     ASSERT_TRUE(TabTo(window, button));
     EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << "not wholly in view";
+    for (const QTabBar* tabs : tabStrips) {
+      EXPECT_EQ(tabs->visibleRegion().boundingRect(), tabs->rect()) << "the tabs left the view";
+    }
   }
 }
 
