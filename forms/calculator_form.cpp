@@ -205,6 +205,10 @@ bool IsNumberRule(InputRule rule) {
 
 }  // namespace
 
+bool Rejects(const Input& input, std::u16string_view text) {
+  return Read(input, text).problem.has_value();
+}
+
 void RunSection(const Section& section, DialogHost& host, FieldMemory* memory) {
   // The largest section reads 24 fields (twelve months of units and expenses).
   std::array<double, 32> numbers{};
@@ -282,7 +286,8 @@ std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form)
   const auto readAt = [&layout](const ControlTemplate& control) {
     const ControlTemplate* block = &control;
     while (const ControlTemplate* group = FramingGroup(layout, *block)) block = group;
-    return std::tuple(block->rect.y, block->rect.x, control.rect.y, control.rect.x);
+    const int column = control.kind == ControlKind::Radio ? control.rect.x : 0;
+    return std::tuple(block->rect.y, block->rect.x, column, control.rect.y, control.rect.x);
   };
   const auto byPosition = [&](size_t a, size_t b) {
     return readAt(controls[a]) < readAt(controls[b]);

@@ -167,6 +167,10 @@ struct FormSpec {
 
 inline constexpr char16_t kNaNText[] = u"NaN";
 
+// Whether a press would reject this text of `input` with a message, as
+// RunSection tests it.
+bool Rejects(const Input& input, std::u16string_view text);
+
 // One press of a section's OK button: read and test every input in order
 // (one message box per rejected text), then "NaN" or the formatted results.
 // With a memory, a number field still showing a figure written earlier reads
@@ -191,7 +195,8 @@ class CalculatorForm : public Dialog {
 // turn: its inputs top to bottom, its button, its results; then the other
 // controls top to bottom, left to right (the only order without a form).
 // A group box is read whole: its controls before those of a group box
-// beside it.
+// beside it. Its radios are read down each column, as a list set in
+// columns is.
 std::vector<size_t> TabOrder(const DialogTemplate& layout, const FormSpec* form = nullptr);
 
 }  // namespace vertora

@@ -75,6 +75,7 @@ ControlTemplate ParseControl(const json& node) {
     control.items.emplace_back(item.at(0).get<std::string>(), item.at(1).get<std::string>());
   }
   control.radios = node.value("radios", false);
+  control.describes = node.value("describes", kNoControlId);
   if (control.kind == ControlKind::Choice && control.items.empty()) {
     throw std::runtime_error("a choice needs items");
   }
@@ -127,6 +128,12 @@ DialogTemplate ParseDialogTemplate(const std::string& text) {
     }
     for (const auto& control : node.at("controls"))
       dialog.controls.push_back(ParseControl(control));
+    for (const auto& control : dialog.controls) {
+      if (control.describes != kNoControlId && dialog.control(control.describes) == nullptr) {
+        throw std::runtime_error("a label describes control " + std::to_string(control.describes) +
+                                 ", which the template lacks");
+      }
+    }
     return dialog;
   } catch (const json::exception& fault) {
     throw std::runtime_error(fault.what());

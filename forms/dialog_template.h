@@ -54,6 +54,9 @@ struct ControlTemplate {
   // A choice's items: the keyword its text is, and what a user reads.
   std::vector<std::pair<std::string, std::string>> items;
   bool radios = false;  // a choice shown as radio buttons instead of a drop-down
+  // A label that says how to fill in a field: the id of that field, which
+  // also carries the text as its tooltip and accessible description.
+  int describes = kNoControlId;
 };
 
 struct MenuItem {

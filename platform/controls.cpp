@@ -1,5 +1,8 @@
 #include "platform/controls.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -20,6 +23,7 @@
 
 #include "platform/access_keys.h"
 #include "platform/artwork.h"
+#include "platform/focus_keys.h"
 
 namespace vertora {
 namespace {
@@ -128,9 +132,60 @@ QPlainTextEdit* CreateTextArea(QWidget* parent) {
   return area;
 }
 
+// A drop-down list that assistive technology names by its label. Qt on
+// Linux names a drop-down by its current item and leaves the label to a
+// relation; a screen reader reading names would hear the value twice and
+// the label never.
+class ChoiceList : public QComboBox {
+  Q_OBJECT
+
+ public:
+  using QComboBox::QComboBox;
+};
+
+class ChoiceListAccessible : public QAccessibleWidget {
+ public:
+  explicit ChoiceListAccessible(QWidget* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && !list()->accessibleName().isEmpty())
+      return list()->accessibleName();
+    if (kind == QAccessible::Name || kind == QAccessible::Value) return list()->currentText();
+    return QAccessibleWidget::text(kind);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = list()->view()->isVisible();
+    return state;
+  }
+  // Its items, as the list that drops down.
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child->object() == list()->view() ? 0 : -1;
+  }
+  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction() || action == pressAction()) list()->showPopup();
+  }
+
+ private:
+  QComboBox* list() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* ChoiceListInterface(const QString& className, QObject* object) {
+  if (className != QLatin1StringView(ChoiceList::staticMetaObject.className())) return nullptr;
+  return new ChoiceListAccessible(static_cast<QWidget*>(object));
+}
+
 // The keyword of each item is its data; the user reads its text.
 QComboBox* CreateChoiceList(const ControlTemplate& control, QWidget* parent) {
-  auto* list = new QComboBox(parent);
+  static const bool named = (QAccessible::installFactory(ChoiceListInterface), true);
+  (void)named;
+  auto* list = new ChoiceList(parent);
   for (const auto& [keyword, text] : control.items) {
     list->addItem(QString::fromStdString(text), QString::fromStdString(keyword));
   }
@@ -138,21 +193,28 @@ QComboBox* CreateChoiceList(const ControlTemplate& control, QWidget* parent) {
 }
 
 // A row of radio buttons, one per item, the first checked; its text is the
-// keyword of the checked one. Arrow keys move within the row.
+// keyword of the checked one. Arrow keys move the choice within the row;
+// the focus comes into the row on the checked one.
 class ChoiceRadios : public QWidget {
  public:
   ChoiceRadios(const ControlTemplate& control, QWidget* parent)
       : QWidget(parent), group_(new QButtonGroup(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    std::vector<QAbstractButton*> radios;
     for (const auto& [keyword, text] : control.items) {
       auto* radio = new QRadioButton(QString::fromStdString(text), this);
       radio->setProperty(kSetText, QString::fromStdString(keyword));
       group_->addButton(radio);
       layout->addWidget(radio);
+      radios.push_back(radio);
     }
+    CheckRadiosWithArrows(radios, this);
+    QObject::connect(group_, &QButtonGroup::buttonToggled, this,
+                     [this](QAbstractButton* radio, bool checked) {
+                       if (checked) setFocusProxy(radio);
+                     });
     group_->buttons().front()->setChecked(true);
-    setFocusProxy(group_->buttons().front());
   }
 
   QString keyword() const {
@@ -313,3 +375,5 @@ void SetControlText(QWidget* widget, const QString& text) {
 }
 
 }  // namespace vertora
+
+#include "controls.moc"

@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStyle>
@@ -20,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "app/selection_pages.h"
@@ -28,8 +28,10 @@
 #include "platform/access_keys.h"
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
+#include "platform/focus_keys.h"
 #include "platform/qt_text.h"
 #include "platform/schedule_window.h"
+#include "platform/screen_room.h"
 #include "platform/tab_control.h"
 
 namespace vertora {
@@ -47,6 +49,32 @@ class ClientArea : public QWidget {
   ClientArea(QWidget* parent, QSize size) : QWidget(parent), designSize_(size) { resize(size); }
 
   void addGrowing(QWidget* widget) { growing_.push_back({widget, widget->geometry()}); }
+
+  // Fits the client into `room` by shrinking its tab control, whose pages
+  // then scroll, and moving what lies below or right of it along: the tabs
+  // and the buttons stay in view. False when there is no tab control or it
+  // cannot give up that much.
+  bool shrinkTabsToFit(QSize room) {
+    auto* tabs = findChild<TabControl*>(QString(), Qt::FindDirectChildrenOnly);
+    if (tabs == nullptr) return false;
+    const QSize deficit = (designSize_ - room).expandedTo(QSize(0, 0));
+    const QRect designed = tabs->geometry();
+    const QSize least = tabs->minimumSizeHint();
+    if (designed.width() - deficit.width() < least.width() ||
+        designed.height() - deficit.height() < least.height())
+      return false;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child == tabs || child->isWindow()) continue;
+      const QRect placed = child->geometry();
+      child->move(
+          placed.left() > designed.right() ? placed.left() - deficit.width() : placed.left(),
+          placed.top() > designed.bottom() ? placed.top() - deficit.height() : placed.top());
+    }
+    tabs->setGeometry(designed.adjusted(0, 0, -deficit.width(), -deficit.height()));
+    designSize_ -= deficit;
+    setFixedSize(designSize_);
+    return true;
+  }
   QSize sizeHint() const override { return designSize_; }
   // A resizable window shrinks to half its design, never so far that a
   // control which does not grow with it falls outside.
@@ -97,17 +125,6 @@ std::pair<QString, QString> MenuItemParts(const std::string& itemText) {
   return tab < 0 ? std::pair{text, QString()} : std::pair{text.left(tab), text.mid(tab + 1)};
 }
 
-// Room for a window on the screen it opens on, less its frame.
-QSize AvailableRoom(const QWidget* window) {
-  // Title bar and borders, which the window system adds around the window.
-  constexpr QSize kFrameAllowance(16, 48);
-  const QScreen* screen =
-      window->parentWidget() != nullptr ? window->parentWidget()->screen() : window->screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  return screen == nullptr ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
-                           : screen->availableGeometry().size() - kFrameAllowance;
-}
-
 // The client area fills the window under its menu bar. When the window
 // would not fit on the screen, it opens as large as fits and its client
 // area scrolls, so that every control, OK and Cancel too, stays reachable.
@@ -116,7 +133,8 @@ void PlaceClient(QDialog* window, ClientArea* client, const DialogTemplate& dial
   const int menuHeight = layout->menuBar() != nullptr ? layout->menuBar()->sizeHint().height() : 0;
   const QSize needed = client->sizeHint() + QSize(0, menuHeight);
   const QSize room = AvailableRoom(window);
-  if (needed.width() <= room.width() && needed.height() <= room.height()) {
+  const bool fits = needed.width() <= room.width() && needed.height() <= room.height();
+  if (fits || client->shrinkTabsToFit(room - QSize(0, menuHeight))) {
     if (!dialog.resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(client);
     return;
@@ -124,13 +142,19 @@ void PlaceClient(QDialog* window, ClientArea* client, const DialogTemplate& dial
   auto* scroller = new QScrollArea(window);
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls; they scroll into view
+  FollowFocus(scroller);
   client->setMinimumSize(client->sizeHint());
   scroller->setWidget(client);
   scroller->setWidgetResizable(dialog.resizable);
   layout->addWidget(scroller);
   const int frame = 2 * scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   window->setMaximumSize(needed + QSize(frame, frame));
-  window->resize(needed.boundedTo(room));
+  // Room for the scroll bar across the way that fits, so that it does not
+  // make that way scroll too.
+  const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize withBars = needed + QSize(needed.height() > room.height() ? bar : 0,
+                                        needed.width() > room.width() ? bar : 0);
+  window->resize(withBars.boundedTo(room));
 }
 
 QString GeometryKey(const DialogTemplate& dialog) {
@@ -158,6 +182,43 @@ void FollowCheckedRadio(QButtonGroup* group, const std::vector<QWidget*>& chain)
   for (QAbstractButton* radio : group->buttons()) {
     radio->setFocusPolicy(radio == stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
+}
+
+// A worksheet whose sections each solve for a field the others read (the
+// keys of a financial calculator): pressing one of them overwrites a
+// figure, so only the key itself may do it.
+bool HasSeveralSolveKeys(const FormSpec& form) {
+  const auto solves = [&form](const Section& section) {
+    return std::ranges::any_of(section.results,
+                               [&form](const Result& r) { return form.input(r.id) != nullptr; });
+  };
+  return std::ranges::count_if(form.sections, solves) > 1;
+}
+
+// What a section computes, as its window titles it: the group box around
+// its inputs, else the label of its first result.
+QString SectionTitle(const DialogTemplate& tmpl, const Section& section) {
+  if (!section.inputs.empty()) {
+    const ControlTemplate* input = tmpl.control(section.inputs.front().id);
+    const ControlTemplate* group = input != nullptr ? FramingGroup(tmpl, *input) : nullptr;
+    if (group != nullptr && !group->text.empty()) return QString::fromStdString(group->text);
+  }
+  return section.results.empty()
+             ? QString()
+             : QString::fromStdString(FieldLabel(tmpl, section.results.front().id));
+}
+
+// A window over this one has closed: the keyboard comes back here, as a
+// window manager would give it, and also where there is none to do so.
+void KeyboardBackTo(QWidget* widget) {
+  if (widget != nullptr && widget->isVisible()) widget->window()->activateWindow();
+}
+
+// The radio last checked in each window's radio group, by template, for
+// the time the program runs: a menu opens again on the choice made last.
+std::map<int, int>& LastChoices() {
+  static std::map<int, int> choices;
+  return choices;
 }
 
 }  // namespace
@@ -247,11 +308,14 @@ void QtDialogHost::buildControls(QWidget* client) {
     wireWidget(control, widget, client);
   }
   nameFields();
+  nameSectionButtons();
   orderTabs();
+  wireRadioGroup(client);
   FollowCheckedRadio(radios_, tabChain_);
   QObject::connect(radios_, &QButtonGroup::buttonToggled, client,
                    [this] { FollowCheckedRadio(radios_, tabChain_); });
   moveDefaultButtonWithFocus();
+  keepTypedFigures(client);
 }
 
 // The widget of one control, placed inside the group box that frames it;
@@ -319,9 +383,44 @@ void QtDialogHost::nameFields() {
         widget->setAccessibleName(QString::fromStdString(name.empty() ? tmpl.caption : name));
         break;
       }
+      case ControlKind::Label:
+        // How to fill in a field: shown beside it, and said with it.
+        if (QWidget* field = this->control(control.describes)) {
+          field->setToolTip(QString::fromStdString(control.text));
+          field->setAccessibleDescription(QString::fromStdString(control.text));
+        }
+        break;
       default:
         break;
     }
+  }
+}
+
+// Every section of a form with several has an OK of its own: each says
+// which section it computes, from what, to a screen reader. Sections of
+// one title are told apart by their place.
+void QtDialogHost::nameSectionButtons() {
+  const FormSpec* description = form();
+  if (description == nullptr || description->sections.size() < 2 || description->isWorksheet())
+    return;
+  const DialogTemplate& tmpl = dialog_.dialogTemplate();
+  std::vector<QString> titles;
+  for (const Section& section : description->sections)
+    titles.push_back(SectionTitle(tmpl, section));
+  for (size_t i = 0; i < titles.size(); ++i) {
+    const Section& section = description->sections[i];
+    QWidget* button = control(section.button);
+    if (button == nullptr || titles[i].isEmpty()) continue;
+    QString name = QStringLiteral("%1: %2").arg(ControlText(button), titles[i]);
+    if (std::ranges::count(titles, titles[i]) > 1) {
+      const auto place = std::count(titles.begin(), titles.begin() + std::ptrdiff_t(i), titles[i]);
+      name += QStringLiteral(" (%1)").arg(place + 1);
+    }
+    QStringList from;
+    for (const Input& input : section.inputs)
+      from << QString::fromStdString(FieldLabel(tmpl, input.id));
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(QStringLiteral("From ") + from.join(QStringLiteral(", ")));
   }
 }
 
@@ -341,6 +440,31 @@ void QtDialogHost::orderTabs() {
   }
   for (size_t i = 1; i < tabChain_.size(); ++i)
     QWidget::setTabOrder(tabChain_[i - 1], tabChain_[i]);
+}
+
+// The window's radios: listed to a screen reader in the order Tab and the
+// arrows take them, and, in a window (not a page of the selector), checked
+// again as the user left them the last time it was open.
+void QtDialogHost::wireRadioGroup(QWidget* client) {
+  std::vector<QAbstractButton*> radios;
+  for (QWidget* widget : tabChain_) {
+    auto* radio = qobject_cast<QAbstractButton*>(widget);
+    if (radio != nullptr && radios_->buttons().contains(radio)) radios.push_back(radio);
+  }
+  for (QAbstractButton* radio : radios) radio->raise();  // accessible order is child order
+  CheckRadiosWithArrows(radios, client);
+  const DialogTemplate& tmpl = dialog_.dialogTemplate();
+  if (tmpl.child || radios.empty()) return;
+  if (const auto last = LastChoices().find(tmpl.id); last != LastChoices().end()) {
+    if (auto* radio = qobject_cast<QAbstractButton*>(control(last->second)))
+      radio->setChecked(true);
+  }
+  QObject::connect(radios_, &QButtonGroup::buttonToggled, client,
+                   [this, templateId = tmpl.id](QAbstractButton* radio, bool checked) {
+                     for (const auto& [id, widget] : controls_) {
+                       if (checked && widget == radio) LastChoices()[templateId] = id;
+                     }
+                   });
 }
 
 // Keys go where they help most: buttons first, then tabs, then inputs (by
@@ -427,6 +551,29 @@ void QtDialogHost::moveDefaultButtonWithFocus() {
                    });
 }
 
+// In a worksheet of several solve keys, Enter in a field moves on to the
+// next field and solves nothing, and no button shows as the default: only
+// a solve key, pressed or reached with the focus, overwrites a figure.
+void QtDialogHost::keepTypedFigures(QWidget* client) {
+  const FormSpec* description = form();
+  if (description == nullptr || !HasSeveralSolveKeys(*description)) return;
+  std::vector<QWidget*> inputs;
+  std::ranges::copy_if(tabChain_, std::back_inserter(inputs), IsInput);
+  EnterMovesToNextInput(inputs, client);
+  const auto noDefault = [client] {
+    for (QPushButton* button : client->findChildren<QPushButton*>()) button->setDefault(false);
+  };
+  noDefault();
+  // A button with the focus is the default while it has it; Qt gives the
+  // part back to the template's default button when it loses the focus.
+  QObject::connect(qApp, &QApplication::focusChanged, client,
+                   [client, noDefault](QWidget* /*old*/, QWidget* now) {
+                     if (now != nullptr && client->isAncestorOf(now) &&
+                         qobject_cast<QPushButton*>(now) == nullptr)
+                       noDefault();
+                   });
+}
+
 void QtDialogHost::buildMenu(QDialog* window) {
   const DialogTemplate& tmpl = dialog_.dialogTemplate();
   if (tmpl.menu.empty()) return;
@@ -472,12 +619,12 @@ int QtDialogHost::exec() {
 void QtDialogHost::runCommand(int commandId) {
   firstWrittenResult_ = nullptr;
   messageShown_ = false;
-  if (dialog_.onCommand(commandId, *this)) {
-    // A screen reader then reads the first result; a message box spoke for itself.
-    if (firstWrittenResult_ != nullptr && !messageShown_ && root_ != nullptr &&
-        root_->isVisible()) {
-      firstWrittenResult_->setFocus(Qt::OtherFocusReason);
-    }
+  const FormSpec* description = form();
+  running_ = description != nullptr ? description->section(commandId) : nullptr;
+  const bool handled = dialog_.onCommand(commandId, *this);
+  const Section* ran = std::exchange(running_, nullptr);
+  if (handled) {
+    if (root_ != nullptr && root_->isVisible()) focusWhatCameOut(ran);
     return;
   }
   // The platform's own OK and Cancel end a window that does not bind them.
@@ -488,6 +635,29 @@ void QtDialogHost::runCommand(int commandId) {
     return;
   }
   if (const auto& commands = ApplicationCommandsSlot()) commands(commandId, *this);
+}
+
+// After a press the focus goes where the user looks next: to the field a
+// message rejected, its text selected to be typed over; else to what the
+// press wrote (the field it solved), so a screen reader reads it. A message
+// that left no figure spoke for itself.
+void QtDialogHost::focusWhatCameOut(const Section* ran) {
+  if (ran != nullptr && messageShown_) {
+    for (const Input& input : ran->inputs) {
+      QWidget* field = control(input.id);
+      if (field == nullptr || !Rejects(input, itemText(input.id))) continue;
+      field->setFocus(Qt::OtherFocusReason);
+      ScrollIntoView(field);  // also while a closing message box still has the keyboard
+      if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+      if (auto* area = qobject_cast<QPlainTextEdit*>(field)) area->selectAll();
+      return;
+    }
+  }
+  if (firstWrittenResult_ == nullptr) return;
+  if (!messageShown_ || ControlText(firstWrittenResult_).toStdU16String() != kNaNText) {
+    firstWrittenResult_->setFocus(Qt::OtherFocusReason);
+    ScrollIntoView(firstWrittenResult_);
+  }
 }
 
 QWidget* QtDialogHost::control(int controlId) const {
@@ -504,17 +674,24 @@ void QtDialogHost::setItemText(int controlId, std::u16string_view text) {
   QWidget* widget = control(controlId);
   if (widget == nullptr) return;
   SetControlText(widget, ToQt(text));
+  if (firstWrittenResult_ != nullptr) return;
+  // A section's results, the field a solve key solves among them; in a
+  // window of no form, its result fields.
   const ControlTemplate* written = dialog_.dialogTemplate().control(controlId);
-  if (firstWrittenResult_ == nullptr && written != nullptr &&
-      written->kind == ControlKind::Result) {
-    firstWrittenResult_ = widget;
-  }
+  const bool isResult = running_ != nullptr
+                            ? std::ranges::any_of(running_->results,
+                                                  [controlId](const Result& result) {
+                                                    return result.id == controlId;
+                                                  })
+                            : written != nullptr && written->kind == ControlKind::Result;
+  if (isResult) firstWrittenResult_ = widget;
 }
 
 void QtDialogHost::messageBox(std::u16string_view text, std::u16string_view caption) {
   messageShown_ = true;
   QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::Ok, root_->window());
   box.exec();
+  KeyboardBackTo(root_);
 }
 
 bool QtDialogHost::isButtonChecked(int buttonId) const {
@@ -526,6 +703,7 @@ void QtDialogHost::runModal(Dialog& child) {
   QtDialogHost childHost(child, root_->window());
   child.onInitDialog(childHost);
   childHost.exec();
+  KeyboardBackTo(root_);
 }
 
 void QtDialogHost::endDialog() {

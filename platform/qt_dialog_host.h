@@ -18,6 +18,7 @@ namespace vertora {
 
 class QtDialogHost;
 struct FormSpec;
+struct Section;
 
 // The modal window of a host. Escape and the close box come here as a
 // press of Cancel. A resizable window keeps its size and place for the next
@@ -80,10 +81,14 @@ class QtDialogHost : public DialogHost {
   QWidget* createWidget(size_t index, QWidget* client);
   void wireWidget(const ControlTemplate& control, QWidget* widget, QWidget* client);
   void nameFields();
+  void nameSectionButtons();
   void orderTabs();
+  void wireRadioGroup(QWidget* client);
   void giveAccessKeys(AccessKeys keys);
   void focusFirstInput();
   void moveDefaultButtonWithFocus();
+  void keepTypedFigures(QWidget* client);
+  void focusWhatCameOut(const Section* ran);
   void buildMenu(QDialog* window);
   void runMenuCommand(int command, bool isCopy);
   QPlainTextEdit* textAreaWithSelection() const;
@@ -99,6 +104,7 @@ class QtDialogHost : public DialogHost {
   // something in a message box, to move the focus to what it produced.
   QPointer<QWidget> firstWrittenResult_;
   bool messageShown_ = false;
+  const Section* running_ = nullptr;  // the form's section the command runs, if any
 };
 
 }  // namespace vertora

@@ -26,6 +26,7 @@
 #include "platform/schedule_chart.h"
 #include "platform/schedule_model.h"
 #include "platform/schedule_pages.h"
+#include "platform/screen_room.h"
 #include "report/report_files.h"
 
 namespace vertora {
@@ -124,8 +125,9 @@ ScheduleWindow::ScheduleWindow(Schedule schedule, QWidget* owner)
                          rows_->verticalScrollBar()->sizeHint().width() + 4 * rows_->frameWidth();
   const QScreen* display = QApplication::primaryScreen();
   const QSize screen = display != nullptr ? display->availableSize() : QSize(1024, 768);
-  resize(std::clamp(tableWidth + 40, 640, std::max(640, screen.width() * 9 / 10)),
-         std::clamp(screen.height() * 3 / 4, 480, 760));
+  const QSize wanted(std::clamp(tableWidth + 40, 640, std::max(640, screen.width() * 9 / 10)),
+                     std::clamp(screen.height() * 3 / 4, 480, 760));
+  resize(wanted.boundedTo(AvailableRoom(this)));  // a small screen: never larger than it
   rows_->setFocus();
 }
 

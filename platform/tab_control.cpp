@@ -6,8 +6,10 @@
 #include <QStyleFactory>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QToolButton>
 
 #include "platform/qt_text.h"
+#include "platform/screen_room.h"
 
 namespace vertora {
 namespace {
@@ -52,7 +54,11 @@ CompactTabBar::CompactTabBar(QWidget* parent) : QTabBar(parent) {
 
 TabControl::TabControl(TAB_Ctrl& tabs, QWidget* parent)
     : QWidget(parent), tabs_(tabs), bar_(new CompactTabBar(this)) {
-  bar_->setUsesScrollButtons(false);
+  // Scroll buttons only where the strip is wider than the window can be.
+  bar_->setUsesScrollButtons(true);
+  // They are for the mouse: the keyboard moves between tabs with the arrows and Ctrl+Tab.
+  for (QToolButton* scroll : bar_->findChildren<QToolButton*>())
+    scroll->setFocusPolicy(Qt::NoFocus);
   bar_->setElideMode(Qt::ElideNone);
   bar_->setExpanding(false);
   bar_->setDrawBase(false);
@@ -65,7 +71,15 @@ TabControl::TabControl(TAB_Ctrl& tabs, QWidget* parent)
     SelectionPage& page = tabs_.page(index);
     pageHosts_[index] = std::make_unique<QtDialogHost>(page, this, QtDialogHost::Kind::Page);
     page.attachHost(pageHosts_[index].get());
-    pageHosts_[index]->widget()->setVisible(index == 0);
+    // Each page scrolls in its place when the window has less room than it needs.
+    auto* view = new QScrollArea(this);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFocusPolicy(Qt::NoFocus);
+    pageSizes_[index] = pageHosts_[index]->widget()->size();
+    view->setWidget(pageHosts_[index]->widget());
+    FollowFocus(view);
+    view->setVisible(index == 0);
+    pageViews_[index] = view;
   }
   tabs_.CreatePages();
   PlacePages();
@@ -93,10 +107,9 @@ void TabControl::showSelectedPage(int index) {
   const std::optional<int> hidden = tabs_.ShowPage(index);
   if (!hidden) return;
   QWidget* oldPage = pageHosts_.at(*hidden)->widget();
-  QWidget* newPage = pageHosts_.at(index)->widget();
   const bool focusInPage = oldPage->isAncestorOf(QApplication::focusWidget());
-  newPage->show();
-  oldPage->hide();
+  pageViews_.at(index)->show();
+  pageViews_.at(*hidden)->hide();
   // The focus goes with the page, to the item Tab would reach there.
   if (focusInPage) {
     for (QWidget* widget : pageHosts_.at(index)->tabChain()) {
@@ -114,10 +127,17 @@ void TabControl::PlacePages() {
   const int left = tab.left();
   const int top = tab.top() + tab.height() + 1;
   const QRect page(left, top, width() - left - 1, height() - top - 1);
-  for (const auto& host : pageHosts_) {
-    host->widget()->setGeometry(page);
-    host->widget()->raise();
+  for (int index = 0; index < kPageCount; ++index) {
+    pageViews_[index]->setGeometry(page);
+    pageViews_[index]->raise();
+    pageHosts_[index]->widget()->resize(pageSizes_[index].expandedTo(page.size()));
   }
+}
+
+QSize TabControl::minimumSizeHint() const {
+  constexpr int kPageLines = 6;
+  return {bar_->minimumSizeHint().width() + 2,
+          bar_->sizeHint().height() + kPageLines * fontMetrics().height()};
 }
 
 void TabControl::resizeEvent(QResizeEvent* /*event*/) {

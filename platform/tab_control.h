@@ -4,6 +4,7 @@
 // Shift, or Page Up, backwards) switch tabs from anywhere in the window.
 #pragma once
 
+#include <QScrollArea>
 #include <QTabBar>
 #include <QWidget>
 #include <array>
@@ -31,6 +32,9 @@ class TabControl : public QWidget {
 
   QTabBar* tabBar() const { return bar_; }
   QtDialogHost& pageHost(int index) const { return *pageHosts_.at(index); }
+  // As small as the tab strip (its scroll buttons) and a few lines of a
+  // page: a window too large for the screen shrinks it and its pages scroll.
+  QSize minimumSizeHint() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +48,8 @@ class TabControl : public QWidget {
   TAB_Ctrl& tabs_;
   CompactTabBar* bar_;
   std::array<std::unique_ptr<QtDialogHost>, kPageCount> pageHosts_;
+  std::array<QScrollArea*, kPageCount> pageViews_{};
+  std::array<QSize, kPageCount> pageSizes_{};  // as designed
 };
 
 }  // namespace vertora

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Walks the accessible tree of the real program over AT-SPI, as a screen
 reader does: the selector, every form it opens, the mortgage mode menu and
-the report window. Every input and result field must carry its label as its
-name (the labels come from `vertora-calc --describe`), and Tab must reach
-every result field and every radio group. Run by atspi_walk.sh inside its
-own display and session bus; exits 77 when the AT-SPI bus is not there.
+the report window. Items are opened with the keyboard: Tab into the radio
+group, the arrows (which check the radio they move to) and Enter. Every
+input and result field must carry its label as its name, every drop-down
+too (the labels come from `vertora-calc --describe`), and the OKs of a form
+of several sections each a name of their own; Tab must reach every result
+field and every radio group. After a solve the focus is on the solved
+field, after a message on the field it was about, its text selected. Run by
+atspi_walk.sh inside its own display and session bus; exits 77 when the
+AT-SPI bus is not there.
 
 Usage: atspi_walk.py VERTORA VERTORA-CALC
 """
@@ -17,8 +22,9 @@ import time
 import pyatspi
 
 SKIPPED = 77
-KEY_TAB, KEY_ESCAPE = 0xFF09, 0xFF1B
-WINDOW_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+KEY_TAB, KEY_ESCAPE, KEY_RETURN, KEY_UP, KEY_DOWN = 0xFF09, 0xFF1B, 0xFF0D, 0xFF52, 0xFF54
+# A message box is an alert.
+WINDOW_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW, pyatspi.ROLE_ALERT)
 MENU_CAPTION = "7. Mortgage calculator"
 REPORT_CAPTION = "REPORT"
 
@@ -179,13 +185,81 @@ def check_fields(window, candidates, walk_tabs=True):
     return names
 
 
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def is_ok(node):
+    return node.getRole() == pyatspi.ROLE_PUSH_BUTTON and (node.name == "OK" or node.name.startswith("OK: "))
+
+
+def check_names(window, choice_labels):
+    """Drop-downs say their label, not their value; several OKs each say
+    their section. Returns the drop-downs and whether the OKs were several."""
+    nodes = list(descendants(window))
+    combos = [n for n in nodes if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+    for combo in combos:
+        if combo.name not in choice_labels:
+            fail(f"{window.name!r}: a drop-down named {combo.name!r}, not by a label of {choice_labels}")
+    oks = [n.name for n in nodes if is_ok(n)]
+    if len(oks) > 1 and (len(set(oks)) != len(oks) or not all(name.startswith("OK: ") for name in oks)):
+        fail(f"{window.name!r}: its OKs do not name their sections: {oks}")
+    return len(combos), len(oks) > 1
+
+
+def field(window, name):
+    for node in descendants(window):
+        if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and node.name == name:
+            return node
+    raise LookupError(f"no field {name!r} in {window.name!r}")
+
+
+def fill(window, figures):
+    for name, text in figures.items():
+        field(window, name).queryEditableText().setTextContents(text)
+
+
+def wait_focus(window, name, what):
+    try:
+        return wait_for(lambda: (lambda f: f if f is not None and f.name == name else None)(
+            focused(window)), seconds=5, what=what)
+    except TimeoutError:
+        now = focused(window)
+        fail(f"{window.name!r}: {what}: the focus is on {now.name if now else None!r}, not {name!r}")
+        return None
+
+
+# Worksheets where a solve key is pressed: the figures, the key, the field
+# it solves (where the focus must land).
+SOLVES = {
+    "1. Time value of money": ({"No. of payments (N)": "360", "Annual interest rate % (I/Y)": "6",
+                                "Present value (PV)": "200000", "Future value (FV)": "0"},
+                               "Solve PMT", "Payment per period (PMT)"),
+    "7. Bonds: price, yield, duration": ({"Settlement date (YYYY-MM-DD)": "2008-02-15",
+                                          "Maturity date (YYYY-MM-DD)": "2017-11-15",
+                                          "Annual coupon rate %": "5.75", "Clean price per 100": "95"},
+                                         "Solve yield", "Annual yield %"),
+}
+# Forms where a field is given a text its rule rejects: the figures, the key
+# to press, the field the message is about.
+BOND = "7. Bonds: price, yield, duration"
+MESSAGES = {
+    BOND: (dict(SOLVES[BOND][0], **{"Maturity date (YYYY-MM-DD)": "2017-13-15"}), "Solve yield",
+           "Maturity date (YYYY-MM-DD)"),
+}
+
+
 class Walk:
-    def __init__(self, app, labels, plan_labels):
+    def __init__(self, app, labels, plan_labels, choice_labels):
         self.app = app
         self.labels = labels
         self.plan_labels = plan_labels
+        self.choice_labels = choice_labels
         self.captions = set()
         self.fields = 0
+        self.drop_downs = 0
+        self.several_oks = 0
+        self.focus_checks = 0
 
     def visit(self, window, open_windows):
         """Checks a window just opened, walks what it opens, and closes it."""
@@ -201,16 +275,97 @@ class Walk:
             candidates = None
         names = check_fields(window, candidates)
         self.fields += len(names)
+        drop_downs, several_oks = check_names(window, self.choice_labels.get(caption, set()))
+        self.drop_downs += drop_downs
+        self.several_oks += several_oks
         if is_menu:
-            self.open_each_radio(window, open_windows + [window])
-        elif names == self.plan_labels:
+            radios = [n for n in descendants(window)
+                      if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)]
+            last = radios[-1].name
+            self.open_each_with_keys(window, radios, open_windows + [window])
+            do_action(button(window, "Cancel"))
+            self.wait_closed(window)
+            self.reopen_menu(caption, last, open_windows)
+            return
+        if names == self.plan_labels:
             self.open_report(window, open_windows + [window])
-        else:
-            return self.close(window)
-        # Without a window manager, a window does not get the keyboard back
-        # when the one over it closes: its Cancel button ends it instead.
-        do_action(button(window, "Cancel"))
-        self.wait_closed(window)
+            do_action(button(window, "Cancel"))
+            self.wait_closed(window)
+            return
+        if caption in MESSAGES:
+            self.check_message_focus(window, open_windows + [window], *MESSAGES[caption])
+        if caption in SOLVES:
+            self.check_solve_focus(window, *SOLVES[caption])
+        self.close(window)
+
+    def check_solve_focus(self, window, figures, key_name, solved):
+        """A solve key pressed: the focus is on what it solved."""
+        activate(window)
+        fill(window, figures)
+        do_action(button(window, key_name))
+        wait_focus(window, solved, f"after {key_name}")
+        self.focus_checks += 1
+
+    def check_message_focus(self, window, open_windows, figures, key_name, bad):
+        """A text the field's rule rejects: after the message, closed with
+        Enter, the focus is back on that field with its text selected."""
+        activate(window)
+        fill(window, figures)
+        do_action(button(window, key_name))
+        box = new_window(self.app, open_windows)
+        activate(box)
+        key(KEY_RETURN)
+        self.wait_closed(box)
+        node = wait_focus(window, bad, "after the message")
+        if node is not None:
+            text = node.queryText()
+            if text.getNSelections() != 1 or tuple(text.getSelection(0)) != (0, text.characterCount):
+                fail(f"{window.name!r}: the text of {bad!r} is not selected after the message")
+        self.focus_checks += 1
+
+    def open_each_with_keys(self, window, radios, open_windows):
+        """Tab into the radio group: on a fresh start Down checks the second
+        item, Up the first again; then Enter opens the checked item and Down
+        checks the next, in the order a screen reader lists them."""
+        activate(window)
+        for _ in range(10):
+            now = focused(window)
+            if now is not None and now.getRole() == pyatspi.ROLE_RADIO_BUTTON:
+                break
+            key(KEY_TAB)
+            time.sleep(0.1)
+        if identity(focused(window) or window) != identity(radios[0]) or checked(radios[0]):
+            fail(f"{window.name!r}: Tab does not come to its first radio, unchecked")
+        for step, index in ((KEY_DOWN, 1), (KEY_UP, 0)):
+            key(step)
+            self.wait_checked(window, radios[index])
+        for index, radio in enumerate(radios):
+            if index > 0:
+                activate(window)
+                key(KEY_DOWN)
+                self.wait_checked(window, radio)
+            key(KEY_RETURN)
+            self.visit(new_window(self.app, open_windows), open_windows)
+
+    def wait_checked(self, window, radio):
+        try:
+            wait_for(lambda: checked(radio) and focused(window) is not None
+                     and identity(focused(window)) == identity(radio),
+                     seconds=5, what=f"{radio.name!r} checked by the arrows")
+        except TimeoutError as error:
+            fail(f"{window.name!r}: {error}")
+
+    def reopen_menu(self, caption, last, open_windows):
+        """The menu opens again on the item chosen last."""
+        owner = open_windows[-1]
+        activate(owner)
+        key(KEY_RETURN)
+        again = new_window(self.app, open_windows)
+        shown = [n.name for n in descendants(again)
+                 if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and checked(n)]
+        if shown != [last]:
+            fail(f"{caption!r} opens again with {shown} checked, not {last!r}")
+        self.close(again)
 
     def wait_closed(self, window):
         closing = window_id(window)
@@ -224,14 +379,6 @@ class Walk:
                 node.queryEditableText().setTextContents("12")
         do_action(button(form, "OK"))
         self.visit(new_window(self.app, open_windows), open_windows)
-
-    def open_each_radio(self, window, open_windows):
-        radios = [n for n in descendants(window)
-                  if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)]
-        for radio in radios:
-            do_action(radio)
-            do_action(button(window, "OK"))
-            self.visit(new_window(self.app, open_windows), open_windows)
 
     def close(self, window):
         """Escape, the keyboard's way out, whatever has the focus."""
@@ -253,6 +400,7 @@ def describe_forms(calc):
     """Caption -> the label lists of the forms so captioned (each sorted);
     the labels of the payment plan form."""
     labels = {}
+    choice_labels = {}
     plan_labels = None
     listing = subprocess.run([calc, "--list"], check=True, capture_output=True, text=True).stdout
     for line in listing.splitlines():
@@ -263,13 +411,15 @@ def describe_forms(calc):
         for section in description["sections"]:
             for field in section["inputs"] + section["results"]:
                 if field.get("rule", "").startswith("one of"):
-                    continue  # a choice: radios or a drop-down, not a text field
+                    # a choice: radios or a drop-down, not a text field
+                    choice_labels.setdefault(caption, set()).add(field["label"])
+                    continue
                 by_id[field["id"]] = field["label"] or caption
         fields = list(by_id.values())
         labels.setdefault(caption, []).append(sorted(fields))
         if class_name == PLAN_FORM:
             plan_labels = sorted(fields)
-    return labels, plan_labels
+    return labels, plan_labels, choice_labels
 
 
 def main():
@@ -279,7 +429,7 @@ def main():
     except Exception as error:
         print(f"SKIPPED: the AT-SPI bus did not start: {error}")
         return SKIPPED
-    labels, plan_labels = describe_forms(calc)
+    labels, plan_labels, choice_labels = describe_forms(calc)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                QT_QPA_PLATFORM="xcb")
     program = subprocess.Popen([vertora], env=env)
@@ -290,7 +440,7 @@ def main():
                        seconds=30, what="vertora on the AT-SPI bus")
         selector = wait_for(lambda: next((w for w in windows(app) if w.name == "VERTORA"), None),
                             what="the selector")
-        walk = Walk(app, labels, plan_labels)
+        walk = Walk(app, labels, plan_labels, choice_labels)
         tabs = next(n for n in descendants(selector) if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST)
 
         def show_tab(index):
@@ -300,20 +450,23 @@ def main():
                                      if n.getRole() == pyatspi.ROLE_RADIO_BUTTON and showing(n)],
                             what=f"the radios of tab {tab.name!r}")
 
-        # Every page's Tab order first: without a window manager the
-        # selector does not get the keyboard back once a form has closed.
-        for index in range(tabs.childCount):
+        # The strip's children are its tabs, then its scroll buttons.
+        tab_count = sum(1 for i in range(tabs.childCount)
+                        if tabs.getChildAtIndex(i).getRole() == pyatspi.ROLE_PAGE_TAB)
+        for index in range(tab_count):
             show_tab(index)
             check_fields(selector, [[]])
-        for index in range(tabs.childCount):
-            for radio in show_tab(index):
-                do_action(radio)
-                do_action(button(selector, "OK"))
-                walk.visit(new_window(app, [selector]), [selector])
+        for index in range(tab_count):
+            walk.open_each_with_keys(selector, show_tab(index), [selector])
         missing = (set(labels) | {MENU_CAPTION, REPORT_CAPTION}) - walk.captions
         if missing:
             fail(f"forms never opened: {sorted(missing)}")
-        print(f"{len(walk.captions)} windows, {walk.fields} fields named and checked", flush=True)
+        if walk.drop_downs < 5 or walk.several_oks < 5 or walk.focus_checks < len(SOLVES) + len(MESSAGES):
+            fail(f"too few checked: {walk.drop_downs} drop-downs, {walk.several_oks} forms of several "
+                 f"OKs, {walk.focus_checks} focus checks")
+        print(f"{len(walk.captions)} windows, {walk.fields} fields named and checked, "
+              f"{walk.drop_downs} drop-downs, {walk.several_oks} forms of several OKs, "
+              f"{walk.focus_checks} focus checks", flush=True)
     finally:
         program.terminate()
         program.wait(timeout=10)

@@ -155,6 +155,70 @@ TEST(AccessibilityTest, EnterPressesTheButtonOfTheSectionWithTheFocus) {
   EXPECT_GT(sectionsTried, 0);
 }
 
+// A drop-down is named by its label, not by the item it shows; each OK of a
+// form of several sections names its section (its text stays "OK").
+TEST(AccessibilityTest, DropDownsAndSectionButtonsAreNamedForWhatTheyAre) {
+  int dropDowns = 0;
+  for (const FormSpec* form : AllForms()) {
+    SCOPED_TRACE(std::string(form->className));
+    CalculatorForm calculator(*form);
+    QtDialogHost host(calculator, nullptr);
+    const DialogTemplate& dialog = calculator.dialogTemplate();
+    for (size_t i = 0; i < dialog.controls.size(); ++i) {
+      const ControlTemplate& control = dialog.controls[i];
+      if (control.kind != ControlKind::Choice || control.radios) continue;
+      ++dropDowns;
+      EXPECT_EQ(AccessibleName(host.widgets()[i]),
+                QString::fromStdString(FieldLabel(dialog, control.id)));
+    }
+    if (form->sections.size() < 2 || form->isWorksheet()) continue;
+    QStringList names;
+    for (const Section& section : form->sections) {
+      auto* button = qobject_cast<QPushButton*>(host.control(section.button));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->text().remove(u'&'), "OK");
+      names << AccessibleName(button);
+      EXPECT_TRUE(names.back().startsWith("OK: ")) << names.back().toStdString();
+    }
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(" | ").toStdString();
+  }
+  EXPECT_GE(dropDowns, 5);
+
+  const auto profit = std::ranges::find(AllForms(), 348, &FormSpec::templateId);
+  ASSERT_NE(profit, AllForms().end());
+  CalculatorForm calculator(**profit);
+  QtDialogHost host(calculator, nullptr);
+  QStringList names;
+  for (const int button : {1, 3, 4, 5}) names << AccessibleName(host.control(button));
+  EXPECT_EQ(names,
+            QStringList({"OK: Price of unit needed for certain profit (1)",
+                         "OK: No. of units needed for certain profit", "OK: Markup percentage %",
+                         "OK: Price of unit needed for certain profit (2)"}));
+}
+
+// How to write the loan planner's extras is said with the field (its
+// description and tooltip) and shown right under it.
+TEST(AccessibilityTest, TheExtrasSyntaxDescribesItsFieldAndStandsBesideIt) {
+  OpenForm form("LOAN_PLANNER");
+  QWidget* extras = form.control("extra");
+  const DialogTemplate& dialog = form.dialog->dialogTemplate();
+  const auto hint =
+      std::ranges::find(dialog.controls, form.id("extra"), &ControlTemplate::describes);
+  ASSERT_NE(hint, dialog.controls.end());
+  const QString text = QString::fromStdString(hint->text);
+  EXPECT_TRUE(text.startsWith("Extras: k:amount")) << text.toStdString();
+  EXPECT_EQ(extras->toolTip(), text);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(extras);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->text(QAccessible::Description), text);
+  const QWidget* shown = form.host.widgets()[size_t(hint - dialog.controls.begin())];
+  const QRect field(extras->mapTo(form.window(), QPoint()), extras->size());
+  const QRect label(shown->mapTo(form.window(), QPoint()), shown->size());
+  EXPECT_EQ(label.left(), field.left());
+  EXPECT_GE(label.top(), field.bottom());
+  EXPECT_LE(label.top() - field.bottom(), extras->fontMetrics().height()) << "right under it";
+}
+
 // WCAG's relative luminance and contrast ratio.
 double Luminance(const QColor& color) {
   const auto linear = [](double c) {

@@ -71,7 +71,7 @@ TEST(DepreciationFormGui, UnitsTypedLineByLineAndAMismatchSaysByHowMuch) {
   EXPECT_EQ(form.text("total"), "NaN");
 }
 
-TEST(BondFormGui, EnterSolvesThePriceAndSolveYieldGoesBack) {
+TEST(BondFormGui, SolvePriceThenSolveYieldGoesBack) {
   OpenForm form("BOND");
   EXPECT_EQ(form.window()->windowTitle(), "7. Bonds: price, yield, duration");
   form.type("settlement", "2008-02-15");
@@ -79,7 +79,7 @@ TEST(BondFormGui, EnterSolvesThePriceAndSolveYieldGoesBack) {
   form.type("coupon", "5.75");
   form.type("yield", "6.5");
   ModalDriver driver;
-  PressKey(form.field("yield"), Qt::Key_Return);  // Solve price is the default button
+  form.click("solve_price");
   EXPECT_EQ(form.text("price"), "94.63436");
   EXPECT_EQ(form.text("accrued"), "1.43750");
   EXPECT_EQ(form.text("dirty"), "96.07186");

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "app/catalogue.h"
 #include "app/selector.h"
@@ -49,19 +50,18 @@ bool TabUntil(Reached reached) {
   return reached(Focus());
 }
 
-// Moves the focus from a radio of a group to `target` with the arrow keys,
-// then checks it with Space.
+// Moves from a radio of a group to `target` with the arrow keys, which
+// check each radio they move to, in the order Tab and a screen reader take
+// them. Space checks the first radio of a group that nothing was checked in.
 void ChooseWithArrows(QRadioButton* target) {
+  const std::vector<QWidget*>& order = HostOf(target->window()).tabChain();
+  const auto position = [&order](const QWidget* w) {
+    return std::ranges::find(order, w) - order.begin();
+  };
   for (int step = 0; step < kMaxSteps && Focus() != target; ++step) {
-    QWidget* at = Focus();
-    ASSERT_NE(qobject_cast<QRadioButton*>(at), nullptr) << "the focus left the radio group";
-    const QPoint from = at->mapToGlobal(at->rect().center());
-    const QPoint to = target->mapToGlobal(target->rect().center());
-    const int key = to.y() > from.y()   ? Qt::Key_Down
-                    : to.y() < from.y() ? Qt::Key_Up
-                    : to.x() > from.x() ? Qt::Key_Right
-                                        : Qt::Key_Left;
-    Key(key);
+    ASSERT_NE(qobject_cast<QRadioButton*>(Focus()), nullptr) << "the focus left the radio group";
+    Key(position(target) > position(Focus()) ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(Focus())->isChecked()) << "arrows move the choice";
   }
   ASSERT_EQ(Focus(), target) << "arrows never reached " << target->text().toStdString();
   if (!target->isChecked()) Key(Qt::Key_Space);

@@ -3,14 +3,17 @@
 // Also renders every template to PNG (into $VERTORA_SCREENSHOT_DIR if set).
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <cmath>
@@ -20,7 +23,10 @@
 #include "forms/calculator_form.h"
 #include "forms/dialog_template.h"
 #include "platform/controls.h"
+#include "platform/schedule_window.h"
+#include "platform/screen_room.h"
 #include "platform/tab_control.h"
+#include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {
@@ -104,6 +110,8 @@ QString TextFault(QWidget* widget) {
     return tooSmall(QSize(0, edit->minimumSizeHint().height()), edit->size());
   }
   if (auto* tabs = qobject_cast<TabControl*>(widget)) {
+    // A window as wide as the screen allows narrows its tabs, which then scroll.
+    if (tabs->window()->width() >= AvailableRoom(tabs->window()).width()) return {};
     return tooSmall(QSize(tabs->tabBar()->sizeHint().width(), 0), tabs->size());
   }
   return {};
@@ -170,7 +178,7 @@ bool TabTo(QWidget* window, QWidget* target) {
 }
 
 // The window fits the screen's free area (scrolling if it must), and Tab
-// brings every button into view.
+// brings every button into view without taking a tab strip out of it.
 class WindowFit : public testing::TestWithParam<int> {};
 
 TEST_P(WindowFit, FitsTheScreenAndTabShowsEveryButton) {
@@ -179,11 +187,15 @@ TEST_P(WindowFit, FitsTheScreenAndTabShowsEveryButton) {
   const QRect screen = window->screen()->availableGeometry();
   EXPECT_LE(window->width(), screen.width()) << SizeText(window->size()).toStdString();
   EXPECT_LE(window->height(), screen.height()) << SizeText(window->size()).toStdString();
+  const QList<QTabBar*> tabStrips = window->findChildren<QTabBar*>();
   for (QPushButton* button : window->findChildren<QPushButton*>()) {
     if (!button->isVisibleTo(window)) continue;
     SCOPED_TRACE(button->text().toStdString());
     ASSERT_TRUE(TabTo(window, button));
     EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect()) << "not wholly in view";
+    for (const QTabBar* tabs : tabStrips) {
+      EXPECT_EQ(tabs->visibleRegion().boundingRect(), tabs->rect()) << "the tabs left the view";
+    }
   }
 }
 
@@ -219,6 +231,91 @@ TEST(ResultWidth, EveryResultShowsItsWidestTextWhole) {
                         .arg(field->fontMetrics().horizontalAdvance(text))
                         .arg(TextRoom(field).width());
         }
+      }
+    }
+  }
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Figures the worksheets compute with, by form and field name; every other
+// field gets "2".
+struct Figure {
+  std::string_view form, field;
+  const char* text;
+};
+constexpr Figure kFigures[] = {
+    {"TVM", "n", "360"},
+    {"TVM", "i", "6"},
+    {"TVM", "pv", "200000"},
+    {"TVM", "fv", "0"},
+    {"TVM", "pmt", ""},
+    {"CASH_FLOWS", "flows", "-1000;500*3"},
+    {"DATED_CASH_FLOWS", "flows", "2008-01-01 -10000;2009-04-01 12000"},
+    {"LOAN_PLANNER", "amount", "200000"},
+    {"LOAN_PLANNER", "payments", "360"},
+    {"LOAN_PLANNER", "first_date", "2024-01-01"},
+    {"LOAN_PLANNER", "extra", "12:10000"},
+    {"DEPRECIATION", "cost", "2400"},
+    {"DEPRECIATION", "salvage", "300"},
+    {"DEPRECIATION", "life", "10"},
+    {"DEPRECIATION", "units_per_year", ""},
+    {"BOND", "settlement", "2008-02-15"},
+    {"BOND", "maturity", "2017-11-15"},
+    {"BOND", "price", ""},
+};
+
+// The worksheets whose OK opens a schedule window with these figures.
+constexpr std::string_view kOpenSchedules[] = {"LOAN_PLANNER", "DEPRECIATION"};
+
+QString FigureFor(std::string_view form, std::string_view field) {
+  for (const Figure& figure : kFigures) {
+    if (figure.form == form && figure.field == field) return QString::fromUtf8(figure.text);
+  }
+  return QStringLiteral("2");
+}
+
+bool WhollyInView(const QWidget* widget) {
+  return widget->visibleRegion().boundingRect() == widget->rect();
+}
+
+// After OK the focus is on a result (or the field a message was about) and
+// wholly in view, however small the screen makes the window; a window OK
+// opens (the schedule's) is no larger than the screen either.
+TEST(ResultInView, AfterEachSectionTheFocusIsInViewAndEveryWindowOnScreen) {
+  QStringList faults;
+  for (const FormSpec* form : AllForms()) {
+    for (const Section& section : form->sections) {
+      OpenForm open(form->className);
+      ShowActive(open.window());
+      for (const Input& input : section.inputs) {
+        auto* field = open.control(input.id);
+        if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QPlainTextEdit*>(field))
+          open.type(input.name, FigureFor(form->className, input.name));
+      }
+      const auto onScreen = [&faults](QWidget* w) {
+        const QRect room = w->screen()->availableGeometry();
+        if (w->frameGeometry().width() > room.width() ||
+            w->frameGeometry().height() > room.height())
+          faults << w->windowTitle() + ": " + SizeText(w->frameGeometry().size()) + " on " +
+                        SizeText(room.size());
+        qobject_cast<QDialog*>(w)->reject();
+      };
+      ModalDriver driver;
+      driver.closeOtherMessagesByKey();
+      if (std::ranges::find(kOpenSchedules, form->className) != std::end(kOpenSchedules)) {
+        driver.expect(
+            "the schedule", [](QWidget* w) { return qobject_cast<ScheduleWindow*>(w) != nullptr; },
+            onScreen);
+      }
+      if (section.action != nullptr) driver.expectWindow(kReportTemplateId, onScreen);
+      open.click(section.name);
+      QWidget* focus = open.window()->focusWidget();
+      const QString where = QStringLiteral("%1 %2: ").arg(QString::fromUtf8(form->className),
+                                                          QString::fromUtf8(section.name));
+      if (focus == nullptr) {
+        faults << where + "no focus";
+      } else if (!WhollyInView(focus)) {
+        faults << where + "the focus (" + focus->accessibleName() + ") is out of view";
       }
     }
   }

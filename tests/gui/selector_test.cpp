@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/catalogue.h"
 #include "forms/choice_menu.h"
@@ -110,24 +111,69 @@ TEST_F(SelectorWindowTest, OkWithNothingSelectedOpensNothingAndSaysSo) {
 }
 
 // Tab visits the tab strip, the page's radio group as one stop (its checked
-// item, else its first), OK and Cancel; arrows move within the group.
-TEST_F(SelectorWindowTest, TabReachesTheRadioGroupOnceAndArrowsMoveInIt) {
+// item, else its first), OK and Cancel; the arrows move the choice, as in
+// every desktop: Tab, Down, Enter opens the second item on a fresh start.
+TEST_F(SelectorWindowTest, TabReachesTheRadioGroupOnceAndArrowsMoveTheChoice) {
   QWidget* first = radio(0, 1007);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(TabStops(tabs()->tabBar()),
             (std::vector<QWidget*>{tabs()->tabBar(), first, window.host->control(kOkButton),
                                    window.host->control(kCancelButton)}));
-  first->setFocus();
-  PressKey(first, Qt::Key_Space);
-  EXPECT_TRUE(radio(0, 1007)->isChecked());
+  PressKey(tabs()->tabBar(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), first);
+  EXPECT_FALSE(radio(0, 1007)->isChecked()) << "Tab alone chooses nothing";
   PressKey(first, Qt::Key_Down);
   EXPECT_TRUE(radio(0, 1008)->isChecked()) << "arrows move the choice";
   EXPECT_EQ(QApplication::focusWidget(), radio(0, 1008));
   EXPECT_EQ(TabStops(tabs()->tabBar())[1], radio(0, 1008)) << "the checked item is the stop";
+  PressKey(radio(0, 1008), Qt::Key_Up);
+  PressKey(radio(0, 1007), Qt::Key_Up);
+  EXPECT_TRUE(radio(0, 1014)->isChecked()) << "Up from the first goes round to the last";
+  PressKey(radio(0, 1014), Qt::Key_Right);
+  EXPECT_TRUE(radio(0, 1007)->isChecked()) << "and Right from the last to the first";
 
   clickTab(3);
   radio(3, 1012)->click();
   EXPECT_EQ(TabStops(tabs()->tabBar())[1], radio(3, 1012)) << "only the page on show counts";
+}
+
+// A page in two columns is read down the first column, then the second:
+// by the arrows, by Tab's group order and by a screen reader's child order.
+TEST_F(SelectorWindowTest, ArrowsAndScreenReadersReadTwoColumnsInTheirNumberedOrder) {
+  struct Step {
+    int tab, from, key, to;
+  };
+  const Step steps[] = {
+      {3, 1013, Qt::Key_Down, 1028},  // 5. -> 6. Cost of capital, placed last in the template
+      {3, 1028, Qt::Key_Down, 1014},  // 6. -> 7.
+      {3, 1018, Qt::Key_Down, 1019},  // 10., the foot of the first column -> 11., the top of the
+                                      // second
+      {3, 1019, Qt::Key_Up, 1018},   {3, 1027, Qt::Key_Down, 1009},  // 19. -> 1.
+      {4, 1015, Qt::Key_Down, 1016},  // 6. Compounding -> 7. Mortgage calculator, beside 1.
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.from);
+    clickTab(step.tab);
+    radio(step.tab, step.from)->click();
+    radio(step.tab, step.from)->setFocus();
+    PressKey(radio(step.tab, step.from), step.key);
+    EXPECT_TRUE(radio(step.tab, step.to)->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), radio(step.tab, step.to));
+  }
+  for (int tab = 0; tab < kPageCount; ++tab) {
+    SCOPED_TRACE(tab);
+    const auto* group = page(tab)->findChild<QGroupBox*>();
+    QStringList read;
+    for (const QObject* child : group->children()) {
+      if (const auto* button = qobject_cast<const QRadioButton*>(child))
+        read << button->accessibleName();
+    }
+    QStringList numbered = read;
+    // Their texts begin with their numbers: "6. Cost of capital".
+    std::ranges::sort(numbered, {},
+                      [](const QString& text) { return text.section(u'.', 0, 0).toInt(); });
+    EXPECT_EQ(read, numbered);
+  }
 }
 
 TEST_F(SelectorWindowTest, RadiosAreInsideTheGroupBoxThatFramesThem) {
