@@ -101,7 +101,9 @@ struct Section {
 // schedule, if any.
 class SectionOutput {
  public:
-  explicit SectionOutput(const Section& section) : section_(section) {}
+  // `templateId` names the window whose labels the messages quote.
+  explicit SectionOutput(const Section& section, int templateId = 0)
+      : section_(section), templateId_(templateId) {}
 
   void set(std::size_t result, double value);
   void setText(std::size_t result, std::u16string text);
@@ -113,6 +115,7 @@ class SectionOutput {
 
  private:
   const Section& section_;
+  int templateId_;
   std::vector<std::optional<std::u16string>> texts_;
   std::vector<std::pair<std::u16string, std::u16string>> messages_;  // text, caption
   std::optional<Schedule> schedule_;
@@ -144,7 +147,10 @@ inline constexpr char16_t kNaNText[] = u"NaN";
 
 // One press of a section's OK button: read and test every input in order
 // (one message box per rejected text), then "NaN" or the formatted results.
-void RunSection(const Section& section, DialogHost& host);
+// A section of a worksheet (`worksheet`, the form it belongs to) refuses a
+// number too large for a double and shows "NaN" with a message for a
+// result too large to show; the other forms keep their runtime's texts.
+void RunSection(const Section& section, DialogHost& host, const FormSpec* worksheet = nullptr);
 
 // A window running one form: each section's button is bound to RunSection.
 // The form must outlive the window (the forms are static tables).
@@ -156,6 +162,7 @@ class CalculatorForm : public Dialog {
 
  private:
   const FormSpec& form_;
+  bool worksheet_;
 };
 
 // Where Tab goes in a window: its focusable controls (tab stops and radio
