@@ -116,7 +116,13 @@ void DatedMeasures(const SectionInput& in, SectionOutput& out) {
       std::get<std::vector<DatedFlow>>(ParseDatedFlows(in.texts[kDatedFlows]));
   const double rate = in.numbers[kDatedRate];
   out.set(kXnpv, DatedNetPresentValue(flows, rate));
-  ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
+  if (DaySpan(flows) == 0) {
+    out.message(
+        u"All the dated cash flows fall on one date, so no rate changes their value: "
+        u"there is no XIRR.");
+  } else {
+    ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
+  }
   out.set(kDays, static_cast<double>(DaySpan(flows)));
 }
 

@@ -45,6 +45,17 @@ TEST(CalcModes, DescribeShowsSectionsInputsAndResultsWithLabels) {
             "  result  1020  roa_pct  \"ROA (Return on Assets) %\"  %0.2lf\n");
 }
 
+TEST(CalcModes, DescribeSaysWhatAnEmptyChoiceMeans) {
+  const CalcRun run = Calc({"--describe", "TVM"});
+  EXPECT_NE(run.out.find("  input   1518  timing  \"Payments at\"  one of end begin, may be empty "
+                         "(empty means end)\n"),
+            std::string::npos)
+      << run.out;
+  const json described = json::parse(Calc({"--describe", "LOAN_PLANNER", "--json"}).out);
+  EXPECT_EQ(described["sections"][0]["inputs"][3]["rule"],
+            "one of 12 1 2 4 26 52, may be empty (empty means 12)");
+}
+
 TEST(CalcModes, OneRunPrintsMessagesThenLabelledResults) {
   EXPECT_EQ(Calc({"ROA_3_2", "1017=-15", "1018=300"}).out,
             "ROA (Return on Assets) % (1020): -5.00\n");
@@ -306,13 +317,14 @@ TEST(CalcCsv, PressesTheButtonsGivenAndLeavesOtherInputsEmpty) {
 }
 
 TEST(CalcCsv, FaultyRowsNameTheirFaultAndTheRunGoesOn) {
-  const CalcRun run = Calc({"ROA_3_2", "--csv", "-"}, "1017,1018\n1,2,3\n\xFF,2\n1,4\n");
+  const CalcRun run = Calc({"ROA_3_2", "--csv", "-"}, "1017,1018\n1,2,3\n\xFF,2\n1,4\n7\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "1017,1018,1020,messages\n"
             "1,2,,\"line 2: 3 cells, the header has 2\"\n"
             "\xFF,2,,line 3: the cell of 1017 is not valid UTF-8\n"
-            "1,4,25.00,\n");
+            "1,4,25.00,\n"
+            "7,,,\"line 5: 1 cell, the header has 2\"\n");
 }
 
 TEST(CalcCsv, BadHeaderIsAUsageError) {
