@@ -30,7 +30,7 @@ constexpr char kExamples[] = R"(Modes:
   vertora-calc ROA_3_2 net_profit=-15 total_assets=300
   vertora-calc ROA_3_2 1017=-15 --press ok --json
       sets the fields given, by name or id (others stay empty), presses the
-      buttons in order (default the first section's), prints every message
+      buttons in order (default the first section's; at most 1000), prints every message
       box, then every result with its label; --json prints the JSON object
       of --batch instead
   vertora-calc TVM n=360 i=6 pv=200000 fv=0 --press solve_pmt
@@ -65,8 +65,8 @@ constexpr char kExamples[] = R"(Modes:
       " | "; a row with the wrong number of cells or invalid UTF-8 names its
       fault there and the exit status becomes 1)
 
-Exit status: 0 done; 1 a request or row erred, or the output was closed;
-2 a usage error.)";
+Exit status: 0 done; 1 a request or row erred, or the output could not be
+written; 2 a usage error (an unreadable --csv file too).)";
 
 struct Options {
   bool list = false;
