@@ -1,7 +1,13 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
 
 #include "app/catalogue.h"
 #include "cli/form_info.h"
@@ -46,6 +52,7 @@ HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
   if (request.contains("fields")) {
     const json& fields = request["fields"];
     if (!fields.is_object()) throw BatchError("\"fields\" must be an object of id to text");
+    std::vector<std::string_view> keys;  // by input, in the order of run.fields
     for (const auto& [key, value] : fields.items()) {
       const Input* input = InputByKey(form, key);
       if (input == nullptr) {
@@ -53,6 +60,13 @@ HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
                          "; its inputs are " + InputNames(form));
       }
       const int id = input->id;
+      for (std::size_t i = 0; i < run.fields.size(); ++i) {
+        if (run.fields[i].first == id) {
+          throw BatchError("fields \"" + std::string(keys[i]) + "\" and \"" + key +
+                           "\" name the same input; give it once");
+        }
+      }
+      keys.push_back(key);
       if (!value.is_string()) throw BatchError("field " + key + " must be a text");
       auto text = Utf8ToUtf16(value.get_ref<const std::string&>());
       if (!text) throw BatchError("field " + key + " is not valid UTF-8");
@@ -62,6 +76,10 @@ HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
   if (request.contains("press")) {
     const json& presses = request["press"];
     if (!presses.is_array()) throw BatchError("\"press\" must be an array of button ids");
+    if (presses.size() > kMaxPresses) {
+      throw BatchError("a request presses at most " + std::to_string(kMaxPresses) +
+                       " buttons; this one has " + std::to_string(presses.size()));
+    }
     run.presses.clear();
     for (const json& button : presses) run.presses.push_back(ParseButton(button, form));
   }
@@ -98,13 +116,51 @@ std::string WithoutExceptionTag(const std::string& what) {
              : what;
 }
 
+// The first key a request gives twice, among its own keys and those of its
+// "fields": the parser keeps only the last of them, which would silently
+// drop what the caller meant.
+class DuplicateKeys {
+ public:
+  // The parser's callback: it reports an object's start at the depth of the
+  // value it is, and a key at the depth of the object that holds it.
+  bool operator()(int depth, json::parse_event_t event, const json& parsed) {
+    if (event == json::parse_event_t::object_start && depth == 1) {
+      inFields_ = requestKey_ == "fields";
+      fieldKeys_.clear();
+    } else if (event == json::parse_event_t::key && depth == 1) {
+      requestKey_ = parsed.get<std::string>();
+      Note(requestKeys_, requestKey_, "");
+    } else if (event == json::parse_event_t::key && depth == 2 && inFields_) {
+      Note(fieldKeys_, parsed.get<std::string>(), "field ");
+    }
+    return true;
+  }
+
+  const std::optional<std::string>& found() const { return found_; }
+
+ private:
+  void Note(std::set<std::string>& keys, const std::string& key, std::string_view what) {
+    if (!found_ && !keys.insert(key).second) {
+      found_ = std::string(what) + "\"" + key + "\" is given twice; give it once";
+    }
+  }
+
+  std::string requestKey_;
+  std::set<std::string> requestKeys_;
+  std::set<std::string> fieldKeys_;
+  bool inFields_ = false;
+  std::optional<std::string> found_;
+};
+
 nlohmann::ordered_json RunLine(const std::string& line) {
   json request;
+  DuplicateKeys duplicates;
   try {
-    request = json::parse(line);
+    request = json::parse(line, std::ref(duplicates));
   } catch (const json::parse_error& fault) {
     throw BatchError("not JSON: " + WithoutExceptionTag(fault.what()));
   }
+  if (duplicates.found()) throw BatchError(*duplicates.found());
   return RunBatchRequest(request);
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "cli/csv_run.h"
 #include "cli/form_info.h"
 #include "cli/usage_error.h"
+#include "forms/headless_run.h"
 #include "forms/utf.h"
 
 namespace vertora {
@@ -28,7 +30,7 @@ constexpr char kExamples[] = R"(Modes:
   vertora-calc ROA_3_2 net_profit=-15 total_assets=300
   vertora-calc ROA_3_2 1017=-15 --press ok --json
       sets the fields given, by name or id (others stay empty), presses the
-      buttons in order (default the first section's), prints every message
+      buttons in order (default the first section's; at most 1000), prints every message
       box, then every result with its label; --json prints the JSON object
       of --batch instead
   vertora-calc TVM n=360 i=6 pv=200000 fv=0 --press solve_pmt
@@ -63,8 +65,8 @@ constexpr char kExamples[] = R"(Modes:
       " | "; a row with the wrong number of cells or invalid UTF-8 names its
       fault there and the exit status becomes 1)
 
-Exit status: 0 done; 1 a request or row erred, or the output was closed;
-2 a usage error.)";
+Exit status: 0 done; 1 a request or row erred, or the output could not be
+written; 2 a usage error (an unreadable --csv file too).)";
 
 struct Options {
   bool list = false;
@@ -113,7 +115,9 @@ nlohmann::json RequestOf(const Options& options) {
     if (equals == std::string::npos) {
       throw UsageError("expected NAME=TEXT or ID=TEXT, got " + Quoted(field));
     }
-    fields[field.substr(0, equals)] = field.substr(equals + 1);
+    const std::string key = field.substr(0, equals);
+    if (fields.contains(key)) throw UsageError("field " + Quoted(key) + " is given twice");
+    fields[key] = field.substr(equals + 1);
   }
   nlohmann::json request = {{"form", options.form}, {"fields", fields}};
   if (!options.presses.empty()) {
@@ -192,20 +196,44 @@ int RunCsvFile(const Options& options, std::istream& in, std::ostream& out, std:
     }
     presses.push_back(section->button);
   }
+  if (presses.size() > kMaxPresses) {
+    throw UsageError("a run presses at most " + std::to_string(kMaxPresses) + " buttons; " +
+                     std::to_string(presses.size()) + " --press given");
+  }
   if (presses.empty()) presses.push_back(form.sections.front().button);
+  const bool fromStdin = options.csvFile == "-";
+  const std::string source = fromStdin ? "standard input" : options.csvFile;
   std::ifstream file;
-  if (options.csvFile != "-") {
+  if (!fromStdin) {
+    // A directory opens like a file and fails at the first read: say so before reading.
+    std::error_code unused;
+    if (std::filesystem::is_directory(options.csvFile, unused)) {
+      throw UsageError("cannot open " + source + ": " + std::strerror(EISDIR));
+    }
     file.open(options.csvFile, std::ios::binary);
-    if (!file) throw UsageError("cannot open " + options.csvFile + ": " + std::strerror(errno));
+    if (!file) throw UsageError("cannot open " + source + ": " + std::strerror(errno));
   }
   try {
-    return RunCsv(form, presses, options.csvFile == "-" ? in : file, out);
+    return RunCsv(form, presses, fromStdin ? in : file, out);
   } catch (const CsvError& fault) {
-    const bool fromStdin = options.csvFile == "-";
-    err << "vertora-calc: " << (fromStdin ? "standard input" : options.csvFile) << ": "
-        << fault.what() << '\n';
+    err << "vertora-calc: " << source << ": " << fault.what() << '\n';
     return 1;
+  } catch (const std::ios_base::failure&) {
+    throw UsageError("cannot read " + source + ": " + std::strerror(errno));
   }
+}
+
+// Whether everything written to `out` has gone out; if not, says why on `err`,
+// unless the reader went away (a closed pipe), which ends a run as quietly as
+// the signal it replaces. Call it right after the writes: errno holds the reason.
+bool Flushed(std::ostream& out, std::ostream& err) {
+  if (out.flush()) return true;
+  const int reason = errno;
+  if (reason != EPIPE) {
+    err << "vertora-calc: cannot write the output"
+        << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+  }
+  return false;
 }
 
 int Run(const CLI::App& app, const Options& options, std::istream& in, std::ostream& out,
@@ -262,10 +290,10 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
-    return out.flush() ? 0 : 1;
+    return Flushed(out, err) ? 0 : 1;
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << '\n';
-    return out.flush() ? 0 : 1;
+    return Flushed(out, err) ? 0 : 1;
   } catch (const CLI::ParseError& fault) {
     err << "vertora-calc: " << fault.what() << " (see --help)\n";
     return 2;
@@ -273,7 +301,7 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
 
   try {
     const int status = Run(app, options, in, out, err);
-    return out.flush() ? status : 1;
+    return Flushed(out, err) ? status : 1;
   } catch (const UsageError& fault) {
     err << "vertora-calc: " << fault.what() << '\n';
     return 2;

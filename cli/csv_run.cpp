@@ -141,6 +141,7 @@ std::vector<const Section*> PressedSections(const FormSpec& form, std::span<cons
 int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
            std::ostream& out) {
   const std::vector<const Section*> sections = PressedSections(form, presses);
+  const FormSpec* worksheet = form.isWorksheet() ? &form : nullptr;
   CsvReader reader(in);
   const std::vector<int> inputIds = ReadHeader(reader, form);
   const std::vector<int> resultIds = form.resultIds();
@@ -165,7 +166,7 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
   while (true) {
     try {
       if (!reader.next()) break;
-    } catch (const CsvError&) {
+    } catch (...) {   // a malformed record, or a read that failed
       writeBuffer();  // the rows before the fault are done: keep them
       out.flush();
       throw;
@@ -176,7 +177,8 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
     problem.clear();
     if (reader.size() != inputIds.size()) {
       problem = "line " + std::to_string(reader.line()) + ": " + std::to_string(reader.size()) +
-                " cells, the header has " + std::to_string(inputIds.size());
+                (reader.size() == 1 ? " cell" : " cells") + ", the header has " +
+                std::to_string(inputIds.size());
     }
     for (std::size_t column = 0; column < inputIds.size() && problem.empty(); ++column) {
       if (!AssignUtf8(host.text(column), reader.cell(column))) {
@@ -185,7 +187,9 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
       }
     }
     if (problem.empty()) {
-      for (const Section* section : sections) RunSection(*section, host, &memory);
+      for (const Section* section : sections) {
+        RunSection(*section, host, worksheet, worksheet != nullptr ? &memory : nullptr);
+      }
     } else {
       status = 1;
     }

@@ -113,8 +113,12 @@ namespace {
 std::string RuleText(const Input& input) {
   std::string text(RuleName(input.rule));
   if (input.rule == InputRule::Choice) {
+    // An empty text picks the first keyword, as a fresh window shows it.
     text = "one of";
     for (std::u16string_view choice : input.choices) text += " " + Utf16ToUtf8(choice);
+    if (!input.choices.empty()) {
+      text += ", may be empty (empty means " + Utf16ToUtf8(input.choices.front()) + ")";
+    }
   } else if (input.rule == InputRule::Text && input.textRule != nullptr) {
     text = std::string(input.textRule->name);
   }

@@ -46,6 +46,39 @@ std::optional<CivilDate> ParseIsoDate(std::u16string_view text) {
   return ParseIsoDate(std::string_view(ascii));
 }
 
+IsoDateFault CheckIsoDate(std::u16string_view text) {
+  if (ParseIsoDate(text)) return IsoDateFault::None;
+  const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return IsoDateFault::Shape;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!isDigit(text[i])) return IsoDateFault::Shape;
+  }
+  return text[0] == u'0' ? IsoDateFault::Year : IsoDateFault::NoSuchDay;
+}
+
+std::u16string_view IsoDateFaultText(IsoDateFault fault) {
+  switch (fault) {
+    case IsoDateFault::None:
+      break;
+    case IsoDateFault::Shape:
+      return u"is not a date YYYY-MM-DD";
+    case IsoDateFault::Year:
+      return u"has a year outside 1000 to 9999";
+    case IsoDateFault::NoSuchDay:
+      return u"is a date that does not exist";
+  }
+  return u"";
+}
+
+std::optional<std::u16string> DateFieldProblem(std::u16string_view subject,
+                                               std::u16string_view text) {
+  const IsoDateFault fault = CheckIsoDate(text);
+  if (fault == IsoDateFault::None) return std::nullopt;
+  if (fault != IsoDateFault::Year) return std::u16string();
+  return std::u16string(subject) + u": \"" + std::u16string(text) + u"\" " +
+         std::u16string(IsoDateFaultText(fault)) + u" !!!";
+}
+
 std::string FormatIsoDate(const CivilDate& date) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);

@@ -28,6 +28,17 @@ std::optional<CivilDate> ParseIsoDate(std::string_view text);
 std::optional<CivilDate> ParseIsoDate(std::u16string_view text);
 std::string FormatIsoDate(const CivilDate& date);
 
+// What keeps a text from being an ISO date, for a message that says so.
+enum class IsoDateFault { None, Shape, Year, NoSuchDay };
+IsoDateFault CheckIsoDate(std::u16string_view text);
+// The fault in words, after the quoted text: "is a date that does not exist".
+std::u16string_view IsoDateFaultText(IsoDateFault fault);
+// A date field's rule: nothing for a date; the range of years for a year
+// outside it ("Settlement date: "0999-01-01" has a year outside 1000 to
+// 9999 !!!"); otherwise an empty text, for the field's own message.
+std::optional<std::u16string> DateFieldProblem(std::u16string_view subject,
+                                               std::u16string_view text);
+
 long DayNumber(const CivilDate& date);
 CivilDate DateOfDayNumber(long dayNumber);
 

@@ -61,12 +61,10 @@ std::u16string Joined(const std::vector<std::u16string>& texts) {
 
 // A note where a figure is beyond a double: its field cannot show it.
 void SetFigure(std::size_t result, double value, std::u16string_view what, SectionOutput& out) {
-  out.set(result, value);
-  if (std::isinf(value)) {
-    out.message(
-        u"The " + std::u16string(what) + u" is too large to show: its size is beyond 1e308.",
-        kNoteCaption);
-  }
+  if (!std::isinf(value)) return out.set(result, value);
+  out.setText(result, kNaNText);
+  out.message(u"The " + std::u16string(what) + u" is too large to show: its size is beyond 1e308.",
+              kNoteCaption);
 }
 
 // The root nearest the rate in `closest`, all of them in `all`, and a
@@ -144,7 +142,13 @@ void DatedMeasures(const SectionInput& in, SectionOutput& out) {
       std::get<std::vector<DatedFlow>>(ParseDatedFlows(in.texts[kDatedFlows]));
   const double rate = in.numbers[kDatedRate];
   SetFigure(kXnpv, DatedNetPresentValue(flows, rate), u"net present value", out);
-  ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
+  if (DaySpan(flows) == 0) {
+    out.message(
+        u"All the dated cash flows fall on one date, so no rate changes their value: "
+        u"there is no XIRR.");
+  } else {
+    ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
+  }
   out.set(kDays, static_cast<double>(DaySpan(flows)));
 }
 

@@ -62,7 +62,12 @@ std::variant<std::vector<DatedFlow>, AmountListError> ParseDatedFlows(std::u16st
     std::u16string_view rest = line;
     const std::u16string_view dateText = TakeWord(rest);
     const std::optional<CivilDate> date = ParseIsoDate(dateText);
-    if (!date) return LineError(lineNumber, dateText, u"is not a date (YYYY-MM-DD)");
+    if (!date) {
+      const IsoDateFault fault = CheckIsoDate(dateText);
+      return LineError(
+          lineNumber, dateText,
+          fault == IsoDateFault::Shape ? u"is not a date (YYYY-MM-DD)" : IsoDateFaultText(fault));
+    }
     if (rest.empty()) return LineError(lineNumber, line, u"has no amount after the date");
     const std::u16string_view amountText = TakeWord(rest);
     if (!rest.empty()) return LineError(lineNumber, line, u"holds more than a date and an amount");

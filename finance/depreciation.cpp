@@ -60,8 +60,10 @@ std::optional<std::u16string> UnitsError(const DepreciationRequest& request) {
     std::string yearsText = std::to_string(years) + " years";
     if (years > request.life)
       yearsText += " (a life of " + std::to_string(request.life) + " and a final partial year)";
-    return U16("There are " + std::to_string(request.unitsPerYear.size()) +
-               " figures of units per year for " + yearsText + "; give one for each year.");
+    const std::size_t given = request.unitsPerYear.size();
+    return U16((given == 1 ? std::string("There is 1 figure")
+                           : "There are " + std::to_string(given) + " figures") +
+               " of units per year for " + yearsText + "; give one for each year.");
   }
   double sum = 0;
   for (std::size_t i = 0; i < request.unitsPerYear.size(); ++i) {
@@ -73,9 +75,14 @@ std::optional<std::u16string> UnitsError(const DepreciationRequest& request) {
   }
   const double difference = sum - request.unitsTotal;
   if (std::abs(difference) > 1e-9 * request.unitsTotal) {
-    return U16("The units per year add up to " + CountText(sum) + ", " +
-               CountText(std::abs(difference)) + (difference < 0 ? " fewer" : " more") +
-               " than the total units (" + CountText(request.unitsTotal) + ").");
+    // The sum carries the rounding of a double, some 1e-15 of its size: the
+    // difference is shown to 12 digits of the larger figure, not past them.
+    const double quantum =
+        std::pow(10.0, std::floor(std::log10(std::max(sum, request.unitsTotal))) - 11);
+    const double shown = std::round(std::abs(difference) / quantum) * quantum;
+    return U16("The units per year add up to " + CountText(sum) + ", " + CountText(shown) +
+               (difference < 0 ? " fewer" : " more") + " than the total units (" +
+               CountText(request.unitsTotal) + ").");
   }
   return std::nullopt;
 }

@@ -59,6 +59,9 @@ std::variant<std::vector<double>, std::u16string> ParseFigureList(std::u16string
       return u"Units per year: " + QuoteEntry(figure, kShown) +
              u" is not a number of units zero or more !!!";
     }
+    if (std::isinf(ParseNumber(figure))) {
+      return u"Units per year: " + QuoteEntry(figure, 20) + u" is too large !!!";
+    }
     if (figures.size() == kMaxListFigures) {
       return U16("Units per year: at most " + std::to_string(kMaxListFigures) +
                  " figures, one for each year !!!");
@@ -156,13 +159,16 @@ Section DepreciationSection() {
 
 // --- Bonds ---------------------------------------------------------------------------
 
-const TextRule kIsoDateRule = {
+// The sections read the dates from the texts.
+const TextRule kSettlementRule = {
     "date YYYY-MM-DD",
-    [](std::u16string_view text) -> std::optional<std::u16string> {
-      if (ParseIsoDate(text)) return std::nullopt;
-      return std::u16string();
-    },
-    nullptr,  // the section reads the date from the text
+    [](std::u16string_view text) { return DateFieldProblem(u"Settlement date", text); },
+    nullptr,
+};
+const TextRule kMaturityRule = {
+    "date YYYY-MM-DD",
+    [](std::u16string_view text) { return DateFieldProblem(u"Maturity date", text); },
+    nullptr,
 };
 
 // The choices in the order of their drop-downs; the first is the default.
@@ -207,7 +213,7 @@ void WriteCouponPeriod(const BondTerms& terms, SectionOutput& out) {
 
 void WriteYieldFigures(const BondTerms& terms, double yieldPercent, double price,
                        SectionOutput& out) {
-  out.set(kDirty, price + AccruedInterest(terms));
+  if (std::isfinite(price)) out.set(kDirty, price + AccruedInterest(terms));
   out.set(kMacaulay, MacaulayDuration(terms, yieldPercent));
   out.set(kModified, ModifiedDuration(terms, yieldPercent));
   out.set(kConvexity, Convexity(terms, yieldPercent));
@@ -219,14 +225,14 @@ void SolveBondPrice(const SectionInput& in, SectionOutput& out) {
   if (auto problem = BondTermsError(terms)) return out.message(*problem);
   if (auto problem = BondYieldError(terms, yieldPercent)) return out.message(*problem);
   const double price = BondPrice(terms, yieldPercent);
-  out.set(kSolved, price);
   WriteCouponPeriod(terms, out);
   WriteYieldFigures(terms, yieldPercent, price, out);
-  if (!std::isfinite(price)) {
-    out.message(
-        u"At this yield the price is too large to show: the payments are discounted at "
-        u"a rate so far below 0 that their value today leaves the range of figures.");
-  }
+  if (std::isfinite(price)) return out.set(kSolved, price);
+  // One message says why both prices are missing.
+  out.setText(kSolved, kNaNText);
+  out.message(
+      u"At this yield the price is too large to show: the payments are discounted at "
+      u"a rate so far below 0 that their value today leaves the range of figures.");
 }
 
 void SolveBondYield(const SectionInput& in, SectionOutput& out) {
@@ -248,12 +254,12 @@ void SolveBondYield(const SectionInput& in, SectionOutput& out) {
   WriteYieldFigures(terms, *yieldPercent, price, out);
 }
 
-Input DateInput(int id, std::string_view name, std::u16string_view what) {
+Input DateInput(int id, std::string_view name, std::u16string_view what, const TextRule& rule) {
   return {.id = id,
           .name = name,
           .rule = InputRule::Text,
           .message = std::u16string(what) + u" must be a date YYYY-MM-DD !!!",
-          .textRule = &kIsoDateRule};
+          .textRule = &rule};
 }
 
 constexpr int kPriceField = 1625;
@@ -264,8 +270,8 @@ Section BondSection(int button, std::string_view name, Input given, Result solve
   return {
       .button = button,
       .name = name,
-      .inputs = {DateInput(1621, "settlement", u"Settlement date"),
-                 DateInput(1622, "maturity", u"Maturity date"),
+      .inputs = {DateInput(1621, "settlement", u"Settlement date", kSettlementRule),
+                 DateInput(1622, "maturity", u"Maturity date", kMaturityRule),
                  {1623, "coupon", U, u"Annual coupon rate must be an unsigned real number !!!"},
                  std::move(given),
                  {.id = 1626,

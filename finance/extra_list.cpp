@@ -56,7 +56,7 @@ std::variant<ExtraRepayment, std::u16string> ParseEntry(std::u16string_view entr
 
   for (std::u16string_view number : {firstText, lastText}) {
     const int payment = PaymentNumber(number);
-    if (payment < 1 || payment > payments) {
+    if (payments != kPaymentCountUnknown && (payment < 1 || payment > payments)) {
       return prefix + u"payment " + std::u16string(number) +
              u" does not exist: the payments are numbered from 1 to " +
              U16(std::to_string(payments)) + u".";

@@ -22,6 +22,9 @@ struct ExtraRepayment {
 // first bad entry. Blanks around entries and their parts are ignored, as
 // are empty entries, so an empty text is an empty list. Amounts follow the
 // unsigned-real rule and are rounded half up to the cent.
+// With `payments` kPaymentCountUnknown the payment numbers are not checked
+// against the loan's: that is left to a second reading that knows it.
+inline constexpr int kPaymentCountUnknown = 0;
 std::variant<std::vector<ExtraRepayment>, std::u16string> ParseExtraList(std::u16string_view text,
                                                                          int payments);
 

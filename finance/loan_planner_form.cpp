@@ -75,8 +75,9 @@ const TextRule kPaymentsRule = {
 
 const TextRule kDateRule = {
     "date YYYY-MM-DD, may be empty",
-    [](std::u16string_view text) {
-      return Rejected(text.empty() || ParseIsoDate(text).has_value());
+    [](std::u16string_view text) -> std::optional<std::u16string> {
+      if (text.empty()) return std::nullopt;
+      return DateFieldProblem(u"Date of the first payment", text);
     },
     NoNumber,
 };
@@ -86,7 +87,7 @@ const TextRule kDateRule = {
 const TextRule kExtraListRule = {
     "list of k:amount or k-m:amount, one a line or separated by ;, may be empty",
     [](std::u16string_view text) -> std::optional<std::u16string> {
-      auto parsed = ParseExtraList(text, kMaxLoanPayments);
+      auto parsed = ParseExtraList(text, kPaymentCountUnknown);
       if (auto* message = std::get_if<std::u16string>(&parsed)) return std::move(*message);
       return std::nullopt;
     },

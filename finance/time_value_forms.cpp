@@ -13,6 +13,9 @@ using namespace rules;
 constexpr auto Money = ResultFormat::TwoDecimals;
 constexpr auto Four = ResultFormat::FourDecimals;
 constexpr double kSameAsPaymentsPerYear = std::numeric_limits<double>::quiet_NaN();
+// Beyond a million periods a year the rate per period is lost in rounding;
+// continuous compounding is the limit that has a meaning.
+constexpr double kMaxPeriodsPerYear = 1'000'000;
 
 // --- Time value of money -----------------------------------------------------
 
@@ -59,7 +62,7 @@ std::vector<Input> SettingInputs() {
       {.id = 1518,
        .name = "timing",
        .rule = InputRule::Choice,
-       .message = u"Payments at must be end or begin !!!",
+       .message = u"Payment timing must be end or begin !!!",
        .choices = {u"end", u"begin"}},
   };
 }
@@ -78,6 +81,12 @@ void SolveTvm(const SectionInput& in, SectionOutput& out) {
   if (perYear < 1) return out.message(u"Payments per year (P/Y) must be at least 1 !!!");
   if (compounding < 1)
     return out.message(u"Compounding periods per year (C/Y) must be at least 1 !!!");
+  if (perYear > kMaxPeriodsPerYear) {
+    return out.message(u"Payments per year (P/Y) must be at most 1000000 !!!");
+  }
+  if (compounding > kMaxPeriodsPerYear) {
+    return out.message(u"Compounding periods per year (C/Y) must be at most 1000000 !!!");
+  }
 
   const TvmTerms terms{
       q[kN],       q[kI],
@@ -88,8 +97,10 @@ void SolveTvm(const SectionInput& in, SectionOutput& out) {
   if (!solution.solved()) return out.message(solution.problem);
   out.set(0, solution.value);
   if (solution.otherValue) {
-    out.message(u"Another interest rate balances these values too: " +
-                    FormatResult(Four, *solution.otherValue) + u" %.",
+    out.message(std::isfinite(*solution.otherValue)
+                    ? u"Another interest rate balances these values too: " +
+                          FormatResult(Four, *solution.otherValue) + u" %."
+                    : u"Another interest rate, too large to show, balances these values too.",
                 kNoteCaption);
   }
 }
@@ -116,8 +127,12 @@ Section TvmSection() {
 const TextRule kCompoundingRule = {
     "natural >= 1 or continuous",
     [](std::u16string_view text) -> std::optional<std::u16string> {
-      if (text == u"continuous" || (IsNaturalText(text) && ParseNumber(text) >= 1)) {
+      if (text == u"continuous" || (IsNaturalText(text) && ParseNumber(text) >= 1 &&
+                                    ParseNumber(text) <= kMaxPeriodsPerYear)) {
         return std::nullopt;
+      }
+      if (IsNaturalText(text) && ParseNumber(text) > kMaxPeriodsPerYear) {
+        return u"Compounding periods per year must be at most 1000000, or continuous !!!";
       }
       return std::u16string();
     },

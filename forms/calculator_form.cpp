@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "forms/dialog_template.h"
+#include "forms/utf.h"
+
 namespace vertora {
 
 bool Accepts(InputRule rule, std::u16string_view text) {
@@ -32,6 +35,18 @@ struct Reading {
   std::optional<std::u16string> problem;
 };
 
+// What the user calls a control: its label in the window, else its name.
+std::u16string LabelOf(int templateId, std::string_view name, int controlId) {
+  const DialogTemplate* layout = FindDialogTemplate(templateId);
+  std::string label = layout != nullptr ? FieldLabel(*layout, controlId) : std::string();
+  if (label.empty()) label = name;
+  return U16(label);
+}
+
+std::u16string TooLargeToShow(int templateId, const Result& result) {
+  return LabelOf(templateId, result.name, result.id) + u" is too large to show.";
+}
+
 Reading Read(const Input& input, std::u16string_view text) {
   if (text.empty() && input.whenEmpty) return {*input.whenEmpty, std::nullopt};
   switch (input.rule) {
@@ -55,6 +70,29 @@ Reading Read(const Input& input, std::u16string_view text) {
       if (Accepts(input.rule, text)) return {ParseNumber(text), std::nullopt};
       return {0, input.message};
   }
+}
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// A worksheet says what is wrong where the rule's message would not: a
+// number too large for a double, or blanks around a text that is right.
+void CheckWorksheetReading(const FormSpec& worksheet, const Input& input, std::u16string_view text,
+                           Reading& reading) {
+  const auto label = [&] { return LabelOf(worksheet.templateId, input.name, input.id); };
+  if (!reading.problem) {
+    if (std::isinf(reading.value)) reading.problem = label() + u" is too large !!!";
+    return;
+  }
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && IsBlank(text[first])) ++first;
+  while (end > first && IsBlank(text[end - 1])) --end;
+  if ((first == 0 && end == text.size()) || first == end) return;
+  if (Read(input, text.substr(first, end - first)).problem) return;
+  reading.problem = label() + (first > 0 ? u" starts with a space: remove it !!!"
+                                         : u" ends with a space: remove it !!!");
 }
 
 }  // namespace
@@ -85,6 +123,7 @@ void SectionOutput::set(std::size_t result, double value) {
   const ResultFormat format = section_.results.at(result).format;
   // Worksheets say "NaN" for a figure that does not exist, never the
   // runtime's renderings of infinities that the older forms show.
+  if (std::isinf(value)) message(TooLargeToShow(templateId_, section_.results[result]));
   if (!std::isfinite(value)) return setText(result, kNaNText);
   if (format == ResultFormat::Text && std::isfinite(value) && std::abs(value) < 1e15) {
     // A whole number such as a count of days, without a point.
@@ -209,7 +248,8 @@ bool Rejects(const Input& input, std::u16string_view text) {
   return Read(input, text).problem.has_value();
 }
 
-void RunSection(const Section& section, DialogHost& host, FieldMemory* memory) {
+void RunSection(const Section& section, DialogHost& host, const FormSpec* worksheet,
+                FieldMemory* memory) {
   // The largest section reads 24 fields (twelve months of units and expenses).
   std::array<double, 32> numbers{};
   const Values values(numbers.data(), section.inputs.size());
@@ -223,6 +263,7 @@ void RunSection(const Section& section, DialogHost& host, FieldMemory* memory) {
     const std::u16string_view text = host.readItemText(input.id, scratch);
     if (!texts.empty()) texts[i].assign(text);
     Reading reading = Read(input, text);
+    if (worksheet != nullptr) CheckWorksheetReading(*worksheet, input, text, reading);
     if (reading.problem) {
       host.messageBox(*reading.problem, input.caption);
       inputError = true;
@@ -253,29 +294,31 @@ void RunSection(const Section& section, DialogHost& host, FieldMemory* memory) {
   }
   if (section.action != nullptr) section.action(host, values);
   if (section.compute != nullptr) {
-    SectionOutput output(section);
+    SectionOutput output(section, worksheet != nullptr ? worksheet->templateId : 0);
     section.compute({values, texts}, output);
     return output.deliver(host, memory);
   }
-  for (const auto& result : section.results) {
-    const double value = result.formula(values);
-    const std::u16string text = FormatResult(result.format, value);
-    host.setItemText(result.id, text);
-    if (memory == nullptr) continue;
-    if (std::isfinite(value)) {
-      memory->remember(result.id, text, value);
-    } else {
-      memory->forget(result.id);
+  if (worksheet != nullptr) {
+    SectionOutput output(section, worksheet->templateId);
+    for (std::size_t i = 0; i < section.results.size(); ++i) {
+      output.set(i, section.results[i].formula(values));
     }
+    return output.deliver(host, memory);
+  }
+  for (const auto& result : section.results) {
+    host.setItemText(result.id, FormatResult(result.format, result.formula(values)));
   }
 }
 
 CalculatorForm::CalculatorForm(const FormSpec& form) : Dialog(form.templateId), form_(form) {
-  // Only where one section's results are another's inputs is there anything to remember.
-  FieldMemory* memory = form.isWorksheet() ? &memory_ : nullptr;
+  // Only in a worksheet are one section's results another's inputs, so only
+  // there is anything to remember.
+  const FormSpec* worksheet = form.isWorksheet() ? &form_ : nullptr;
+  FieldMemory* memory = worksheet != nullptr ? &memory_ : nullptr;
   for (const auto& section : form.sections) {
-    bindCommand(section.button,
-                [memory, &section](DialogHost& host) { RunSection(section, host, memory); });
+    bindCommand(section.button, [worksheet, memory, &section](DialogHost& host) {
+      RunSection(section, host, worksheet, memory);
+    });
   }
 }
 

@@ -124,7 +124,9 @@ struct Section {
 // schedule, if any.
 class SectionOutput {
  public:
-  explicit SectionOutput(const Section& section) : section_(section) {}
+  // `templateId` names the window whose labels the messages quote.
+  explicit SectionOutput(const Section& section, int templateId = 0)
+      : section_(section), templateId_(templateId) {}
 
   void set(std::size_t result, double value);
   void setText(std::size_t result, std::u16string text);
@@ -137,6 +139,7 @@ class SectionOutput {
 
  private:
   const Section& section_;
+  int templateId_;
   std::vector<std::optional<std::u16string>> texts_;
   std::vector<std::optional<double>> values_;  // the full value behind a figure's text
   std::vector<std::pair<std::u16string, std::u16string>> messages_;  // text, caption
@@ -173,9 +176,13 @@ bool Rejects(const Input& input, std::u16string_view text);
 
 // One press of a section's OK button: read and test every input in order
 // (one message box per rejected text), then "NaN" or the formatted results.
+// A section of a worksheet (`worksheet`, the form it belongs to) refuses a
+// number too large for a double and shows "NaN" with a message for a
+// result too large to show; the other forms keep their runtime's texts.
 // With a memory, a number field still showing a figure written earlier reads
 // as that figure's full value, and the figures written now are remembered.
-void RunSection(const Section& section, DialogHost& host, FieldMemory* memory = nullptr);
+void RunSection(const Section& section, DialogHost& host, const FormSpec* worksheet = nullptr,
+                FieldMemory* memory = nullptr);
 
 // A window running one form: each section's button is bound to RunSection.
 // The form must outlive the window (the forms are static tables).

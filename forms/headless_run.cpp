@@ -24,7 +24,7 @@ std::optional<std::u16string> LastReport(const MemoryHost& host) {
 
 HeadlessOutcome RunHeadless(const FormSpec& form, const HeadlessRequest& request) {
   CalculatorForm dialog(form);
-  MemoryHost host;
+  MemoryHost host(MemoryHost::Memory::Latest);
   for (const auto& [id, text] : request.fields) host.setItemText(id, text);
   for (int button : request.presses) host.press(dialog, button);
 

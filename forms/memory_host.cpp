@@ -39,18 +39,31 @@ void MemoryHost::setChecked(int buttonId, bool checked) {
   if (checked) checked_.push_back(buttonId);
 }
 
+void MemoryHost::record(Schedule schedule) {
+  if (memory_ == Memory::Latest) schedules_.clear();
+  schedules_.push_back(std::move(schedule));
+}
+
+void MemoryHost::record(ChildRun child) {
+  if (memory_ == Memory::Latest) {
+    std::erase_if(children_,
+                  [&](const ChildRun& earlier) { return earlier.templateId == child.templateId; });
+  }
+  children_.push_back(std::move(child));
+}
+
 void MemoryHost::runModal(Dialog& child) {
-  MemoryHost childHost;
+  MemoryHost childHost(memory_);
   childHost.childScript_ = childScript_;
   child.onInitDialog(childHost);
   if (childScript_) childScript_(child, childHost);
-  children_.push_back({child.templateId(), childHost.texts_});
+  record(ChildRun{child.templateId(), std::move(childHost.texts_)});
   // A window of figures counts as shown as a table too, so that runs without
   // windows report a plan's rows the same way as a form's schedule.
-  if (auto table = child.schedule()) schedules_.push_back(std::move(*table));
-  for (auto& shown : childHost.schedules_) schedules_.push_back(std::move(shown));
+  if (auto table = child.schedule()) record(std::move(*table));
+  for (auto& shown : childHost.schedules_) record(std::move(shown));
   // Whatever the child's own children held is reported too, in run order.
-  for (auto& grandchild : childHost.children_) children_.push_back(std::move(grandchild));
+  for (auto& grandchild : childHost.children_) record(std::move(grandchild));
 }
 
 void MemoryHost::press(Dialog& dialog, int commandId) {

@@ -20,6 +20,14 @@ struct ShownMessage {
 
 class MemoryHost : public DialogHost {
  public:
+  // What the host remembers of a run: everything, for tests that follow it
+  // step by step, or only what a run's outcome shows (the last schedule, the
+  // last window of each template), so that memory stays flat however many
+  // presses a run makes.
+  enum class Memory { Everything, Latest };
+
+  explicit MemoryHost(Memory memory = Memory::Everything) : memory_(memory) {}
+
   // What a child window held when its modal run ended.
   struct ChildRun {
     int templateId = 0;
@@ -35,7 +43,7 @@ class MemoryHost : public DialogHost {
   bool isButtonChecked(int buttonId) const override;
   void runModal(Dialog& child) override;
   void endDialog() override { ended_ = true; }
-  void showSchedule(const Schedule& schedule) override { schedules_.push_back(schedule); }
+  void showSchedule(const Schedule& schedule) override { record(Schedule(schedule)); }
 
   // Clicks a button or menu command of `dialog`, whose window this host is.
   // Cancel (2) ends the window, as a real host does.
@@ -47,10 +55,14 @@ class MemoryHost : public DialogHost {
   const std::vector<ShownMessage>& messages() const { return messages_; }
   const std::vector<ChildRun>& children() const { return children_; }
   const std::vector<std::pair<int, std::u16string>>& texts() const { return texts_; }
-  // Every schedule shown, in order.
+  // Every schedule shown, in order (with Memory::Latest, the last one).
   const std::vector<Schedule>& schedules() const { return schedules_; }
 
  private:
+  void record(Schedule schedule);
+  void record(ChildRun child);
+
+  Memory memory_;
   std::vector<std::pair<int, std::u16string>> texts_;  // few controls: a flat list is fastest
   std::vector<int> checked_;
   std::vector<ShownMessage> messages_;

@@ -1,6 +1,7 @@
 // `vertora-calc --batch` on any bytes. As one request: not JSON, or a
 // BatchError, or an answer whose every result field holds a text a form may
-// show; any other exception or a crash is a failure. As JSON Lines: one
+// show, and where a worksheet shows no infinity in any figure or message;
+// any other exception or a crash is a failure. As JSON Lines: one
 // answer or {"error": ...} per line that is not blank, and status 1 exactly
 // when a line erred.
 #include <cstddef>
@@ -31,19 +32,64 @@ const vertora::Result* FindResult(const vertora::FormSpec& form, std::string_vie
   return nullptr;
 }
 
+// A rendering of an infinity or not-a-number other than the worksheets'
+// "NaN": the runtime's "1.#INF" family, or the C library's "inf" and "nan"
+// standing as a word.
+bool ShowsNonFinite(std::string_view text) {
+  if (text.find("1.#") != std::string_view::npos) return true;
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::string_view word : {"inf", "nan"}) {
+    for (auto at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+      const bool startsWord = at == 0 || !isLetter(text[at - 1]);
+      const bool endsWord = at + 3 == text.size() || !isLetter(text[at + 3]);
+      if (startsWord && endsWord) return true;
+    }
+  }
+  return false;
+}
+
+// Whether requests hold such a text, escaped or not, on any line.
+bool Echoes(std::string_view bytes) {
+  if (ShowsNonFinite(bytes)) return true;
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    const auto request = nlohmann::json::parse(bytes.substr(0, end), nullptr, false);
+    if (!request.is_discarded() &&
+        ShowsNonFinite(request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+      return true;
+    }
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+// `echoed`: the request itself holds such a text, which a message or a text
+// result may quote back.
 template <typename Json>
-void CheckAnswer(const Json& answer) {
+void CheckAnswer(const Json& answer, bool echoed) {
   using namespace vertora;
   Require(answer.is_object(), "the answer is an object");
   const FormSpec* form = FindForm(answer.at("form").template get<std::string>());
   Require(form != nullptr, "the answer names the form that ran");
   Require(answer.at("messages").is_array(), "messages are a list");
+  const bool worksheet = form->isWorksheet();
+  for (const auto& message : answer.at("messages")) {
+    Require(!worksheet || echoed || !ShowsNonFinite(message.at("text").template get<std::string>()),
+            "no worksheet message shows an infinity");
+  }
   for (const auto& [id, text] : answer.at("results").items()) {
     const Result* result = FindResult(*form, id);
     Require(result != nullptr, "every result id is a result field of the form");
     const auto shown = Utf8ToUtf16(text.template get<std::string>());
     Require(shown && IsResultFieldText(result->format, *shown),
             "every result field holds \"\", \"NaN\" or a text in its format");
+    // A solver writes into an input's field; what it writes there is its own.
+    if (worksheet && (form->input(result->id) == nullptr || !echoed)) {
+      Require(!IsNonFiniteResultText(result->format, *shown), "no worksheet figure is an infinity");
+      Require(echoed || !ShowsNonFinite(text.template get<std::string>()),
+              "no worksheet result shows an infinity");
+    }
   }
 }
 
@@ -57,7 +103,7 @@ void CheckOneRequest(const uint8_t* data, size_t size) {
     return;
   }
   answer.dump();  // throws on invalid UTF-8 in any text
-  CheckAnswer(answer);
+  CheckAnswer(answer, Echoes(std::string_view(reinterpret_cast<const char*>(data), size)));
 }
 
 // Lines the loop answers: every LF-ended piece and a last unended one,
@@ -82,6 +128,7 @@ void CheckLines(const uint8_t* data, size_t size) {
   const int status = vertora::RunBatchLines(in, out, kMaxLineBytes);
 
   std::istringstream answers(out.str());
+  const bool echoed = Echoes(bytes);
   size_t count = 0;
   bool anyError = false;
   for (std::string line; std::getline(answers, line); ++count) {
@@ -91,7 +138,7 @@ void CheckLines(const uint8_t* data, size_t size) {
       Require(answer.size() == 1 && answer["error"].is_string(), "an error is one text");
       anyError = true;
     } else {
-      CheckAnswer(answer);
+      CheckAnswer(answer, echoed);
     }
   }
   Require(count == AnsweredLines(bytes), "one output line per line that is not blank");

@@ -17,6 +17,12 @@ namespace {
 
 using nlohmann::json;
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // --- Modes ------------------------------------------------------------------------------------
 
 TEST(CalcModes, ListNamesEachFormWithTemplateAndCaption) {
@@ -37,6 +43,17 @@ TEST(CalcModes, DescribeShowsSectionsInputsAndResultsWithLabels) {
             "  input   1017  net_profit  \"Net profit\"  signed real\n"
             "  input   1018  total_assets  \"Total assets\"  signed real\n"
             "  result  1020  roa_pct  \"ROA (Return on Assets) %\"  %0.2lf\n");
+}
+
+TEST(CalcModes, DescribeSaysWhatAnEmptyChoiceMeans) {
+  const CalcRun run = Calc({"--describe", "TVM"});
+  EXPECT_NE(run.out.find("  input   1518  timing  \"Payments at\"  one of end begin, may be empty "
+                         "(empty means end)\n"),
+            std::string::npos)
+      << run.out;
+  const json described = json::parse(Calc({"--describe", "LOAN_PLANNER", "--json"}).out);
+  EXPECT_EQ(described["sections"][0]["inputs"][3]["rule"],
+            "one of 12 1 2 4 26 52, may be empty (empty means 12)");
 }
 
 TEST(CalcModes, OneRunPrintsMessagesThenLabelledResults) {
@@ -91,11 +108,32 @@ TEST(CalcModes, UsageErrorsExitTwoWithOneLine) {
       {{"--list", "--json"}, "--json"},
       {{"--csv", "-"}, "--csv needs CLASS"},
       {{"ROA_3_2", "1017=1", "--csv", "-"}, "CSV header"},
-      {{"ROA_3_2", "--csv", "/no/such/file.csv"}, "cannot open /no/such/file.csv"},
+      {{"ROA_3_2", "--csv", "/no/such/file.csv"},
+       "cannot open /no/such/file.csv: No such file or directory"},
+      {{"ROA_3_2", "--csv", "/"}, "cannot open /: Is a directory"},
+      {{"ROA_3_2", "1017=1", "1017=2"}, "field \"1017\" is given twice"},
+      {{"ROA_3_2", "net_profit=1", "1017=2"}, "name the same input"},
       {{"--frobnicate"}, "frobnicate"},
       {{"ROA_3_2", "1017=\xC3\x28"}, "argument 2 is not valid UTF-8"},
       {{"ROA_3_2", "1017=\xED\xA0\x80"}, "argument 2 is not valid UTF-8"},  // a surrogate
   };
+  std::vector<std::string> manyPresses = {"ROA_3_2"};
+  std::vector<std::string> manyCsvPresses = {"ROA_3_2", "--csv", "-"};
+  for (int i = 0; i < 1001; ++i) {
+    for (auto* args : {&manyPresses, &manyCsvPresses}) args->insert(args->end(), {"--press", "ok"});
+  }
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } tooManyPresses[] = {
+      {manyPresses, "a request presses at most 1000 buttons; this one has 1001"},
+      {manyCsvPresses, "a run presses at most 1000 buttons; 1001 --press given"},
+  };
+  for (const auto& [args, says] : tooManyPresses) {
+    const CalcRun run = Calc(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vertora-calc: " + says + "\n");
+  }
   for (const auto& [args, says] : cases) {
     const CalcRun run = Calc(args);
     SCOPED_TRACE(run.err);
@@ -107,18 +145,58 @@ TEST(CalcModes, UsageErrorsExitTwoWithOneLine) {
   }
 }
 
-TEST(CalcModes, ClosedOutputStopsWithStatusOne) {
-  std::istringstream in(R"({"form": "ROA_3_2"})"
-                        "\n"
-                        R"({"form": "ROA_3_2"})"
-                        "\n");
-  std::ostream closed(nullptr);  // every write fails, as on a closed pipe
-  std::ostringstream err;
-  EXPECT_EQ(RunCalc({"--batch"}, in, closed, err), 1);
-  std::istringstream rows("1017,1018\n1,2\n");
-  EXPECT_EQ(RunCalc({"ROA_3_2", "--csv", "-"}, rows, closed, err), 1);
-  EXPECT_EQ(RunCalc({"--list"}, in, closed, err), 1);
-  EXPECT_EQ(err.str(), "");
+// An output whose every write fails as write(2) does, with `error` in errno.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(int error) : error_(error) {}
+
+ protected:
+  int_type overflow(int_type) override { return Fail(traits_type::eof()); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return Fail(0); }
+  int sync() override { return Fail(-1); }
+
+ private:
+  template <class T>
+  T Fail(T result) {
+    errno = error_;
+    return result;
+  }
+  int error_;
+};
+
+TEST(CalcModes, OutputThatCannotBeWrittenEndsWithStatusOne) {
+  const std::vector<std::string> modes[] = {
+      {"--batch"},
+      {"ROA_3_2", "--csv", "-"},
+      {"--list"},
+      {"--describe", "ROA_3_2"},
+      {"ROA_3_2", "1017=1", "1018=2"},
+      {"LOAN_PLANNER", "amount=1000", "rate=5", "payments=12", "--table", "csv"},
+      {"--help"},
+  };
+  // A reader that went away ends the run quietly, as the signal it replaces
+  // would; any other failure says why.
+  const struct {
+    int error;
+    std::string says;
+  } outputs[] = {
+      {EPIPE, ""},
+      {ENOSPC, "vertora-calc: cannot write the output: No space left on device\n"},
+      {EBADF, "vertora-calc: cannot write the output: Bad file descriptor\n"},
+  };
+  for (const auto& [error, says] : outputs) {
+    for (const auto& args : modes) {
+      SCOPED_TRACE(args.front() + " " + std::to_string(error));
+      std::istringstream in(args.front() == "--batch" ? R"({"form": "ROA_3_2"})"
+                                                        "\n"
+                                                      : "1017,1018\n1,2\n");
+      FailingOutput failing(error);
+      std::ostream out(&failing);
+      std::ostringstream err;
+      EXPECT_EQ(RunCalc(args, in, out, err), 1);
+      EXPECT_EQ(err.str(), says);
+    }
+  }
 }
 
 // --- Batch ------------------------------------------------------------------------------------
@@ -158,6 +236,14 @@ TEST(CalcBatch, BadLinesGiveAnErrorAndTheRunGoesOn) {
       {R"({"form": "ROA_3_2", "press": ["1"]})", "is no section"},
       {R"({"form": "ROA_3_2", "press": 1})", "\"press\" must be an array"},
       {R"({"form": "ROA_3_2", "feilds": {}})", "unknown key \"feilds\""},
+      {R"({"form": "ROA_3_2", "form": "ROA_3_2"})", "\"form\" is given twice; give it once"},
+      {R"({"form": "ROA_3_2", "fields": {}, "fields": {}})", "\"fields\" is given twice"},
+      {R"({"form": "ROA_3_2", "fields": {"1017": "1", "1017": "2"}})",
+       "field \"1017\" is given twice; give it once"},
+      {R"({"form": "ROA_3_2", "fields": {"1017": "1", "net_profit": "2"}})",
+       "fields \"1017\" and \"net_profit\" name the same input; give it once"},
+      {R"({"form": "ROA_3_2", "press": [)" + Repeated("1, ", 1000) + "1]}",
+       "a request presses at most 1000 buttons; this one has 1001"},
       {"{\"form\": \"ROA_3_2\", \"fields\": {\"1017\": \"\xFF\"}}", "not JSON"},
       {R"({"form": "ROA_3_2", "fields": {"1017": "\ud800"}})", "not JSON"},
       {R"({"form": "ROA_3_2", "fields": {"1017": "\udc00x"}})", "not JSON"},
@@ -176,6 +262,16 @@ TEST(CalcBatch, BadLinesGiveAnErrorAndTheRunGoesOn) {
         << error["error"];
     EXPECT_EQ(json::parse(lines[2 * i + 1])["results"]["1020"], "NaN");
   }
+}
+
+TEST(CalcBatch, AThousandPressesRunAndShowTheLastSchedule) {
+  const CalcRun run = Calc({"--batch"}, R"({"form": "LOAN_PLANNER", "fields": {"amount": "1000", )"
+                                        R"("rate": "5", "payments": "12"}, "press": [)" +
+                                            Repeated("1, ", 999) + "1]}\n");
+  EXPECT_EQ(run.status, 0);
+  const json answer = json::parse(run.out);
+  EXPECT_EQ(answer["table"]["rows"].size(), 12u);
+  EXPECT_EQ(answer["results"]["1580"], "85.59");
 }
 
 TEST(CalcBatch, OverlongLineIsAnErrorWithoutHoldingIt) {
@@ -221,13 +317,14 @@ TEST(CalcCsv, PressesTheButtonsGivenAndLeavesOtherInputsEmpty) {
 }
 
 TEST(CalcCsv, FaultyRowsNameTheirFaultAndTheRunGoesOn) {
-  const CalcRun run = Calc({"ROA_3_2", "--csv", "-"}, "1017,1018\n1,2,3\n\xFF,2\n1,4\n");
+  const CalcRun run = Calc({"ROA_3_2", "--csv", "-"}, "1017,1018\n1,2,3\n\xFF,2\n1,4\n7\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out,
             "1017,1018,1020,messages\n"
             "1,2,,\"line 2: 3 cells, the header has 2\"\n"
             "\xFF,2,,line 3: the cell of 1017 is not valid UTF-8\n"
-            "1,4,25.00,\n");
+            "1,4,25.00,\n"
+            "7,,,\"line 5: 1 cell, the header has 2\"\n");
 }
 
 TEST(CalcCsv, BadHeaderIsAUsageError) {

@@ -65,7 +65,12 @@ TEST(DatedFlows, NamesTheBadLine) {
     std::string message;
   };
   for (const Case& c : std::vector<Case>{
-           {u"2008-01-01 -100\n2008-02-30 50", "Line 2: \"2008-02-30\" is not a date (YYYY-MM-DD)"},
+           {u"2008-01-01 -100\n2008-02-30 50",
+            "Line 2: \"2008-02-30\" is a date that does not exist"},
+           {u"2008-01-01 -100\n2008-13-01 50",
+            "Line 2: \"2008-13-01\" is a date that does not exist"},
+           {u"0999-12-31 -100\n2008-01-01 50",
+            "Line 1: \"0999-12-31\" has a year outside 1000 to 9999"},
            {u"2008-01-01 -100\n\n2008-2-3 50", "Line 3: \"2008-2-3\" is not a date (YYYY-MM-DD)"},
            {u"-100 2008-01-01", "Line 1: \"-100\" is not a date (YYYY-MM-DD)"},
            {u"2008-01-01 -100\n2008-03-01 12a", "Line 2: \"12a\" is not a number"},

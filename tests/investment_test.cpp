@@ -80,6 +80,29 @@ TEST(MortgageMenuTest, PlanChoiceLeadsToTheReport) {
   EXPECT_EQ(Lines(ReportOf(host.children()[1])).size(), 18u);
 }
 
+TEST(MortgageMenuTest, AHostThatKeepsTheLatestHoldsOneWindowOfEachKindHoweverManyRuns) {
+  const auto menu = CreateDialog("PASKOLOS_MAIN_6_7");
+  MemoryHost host(MemoryHost::Memory::Latest);
+  host.setChecked(1448, true);
+  std::u16string amount = u"100000";
+  host.setChildScript([&amount](Dialog& child, MemoryHost& childHost) {
+    if (child.templateId() != 369) return;
+    childHost.setItemText(1442, amount);
+    childHost.setItemText(1443, u"1");
+    childHost.setItemText(1444, u"12");
+    childHost.press(child, kOkButton);
+  });
+  for (int run = 0; run < 3; ++run) host.press(*menu, kOkButton);
+  amount = u"200000";
+  host.press(*menu, kOkButton);
+  ASSERT_EQ(host.children().size(), 2u);
+  EXPECT_EQ(host.children()[0].templateId, 369);
+  EXPECT_EQ(host.children()[1].templateId, kReportTemplateId);
+  EXPECT_NE(ReportOf(host.children()[1]).find(u"184230.24"),
+            std::u16string::npos);  // 200000 at 1 %
+  EXPECT_EQ(host.schedules().size(), 1u);
+}
+
 TEST(AnnuityTest, RateTooSmallToMoveTheFactorSplitsTheLoanEvenly) {
   for (double rate : {0.0, 1e-20}) {
     SCOPED_TRACE(rate);

@@ -102,6 +102,8 @@ run "csv: unknown header id" 2 ROA_3_2 --csv "$work/unknown.csv"
 expect "csv: unknown header id" "$work/err" '"9999" is not an input of ROA_3_2'
 run "csv: missing file" 2 ROA_3_2 --csv "$work/no_such_file.csv"
 expect "csv: missing file" "$work/err" 'cannot open'
+run "csv: a directory" 2 ROA_3_2 --csv "$work"
+expect "csv: a directory" "$work/err" "vertora-calc: cannot open $work: Is a directory"
 
 # A row of a million cells is one faulty row, not a million columns.
 { printf '1017,1018\n'; head -c 1000000 /dev/zero | tr '\0' ','; printf '\n1,4\n'; } \
@@ -127,6 +129,10 @@ for output in closed full; do
     [ $status -eq 1 ] || fail "$mode into a $output stdout: exit status $status, expected 1"
     if grep -qE 'AddressSanitizer|runtime error|terminate called' "$work/err"; then
       fail "$mode into a $output stdout: $(head -c 300 "$work/err")"
+    fi
+    if [ $output = full ]; then
+      expect "$mode into a full device" "$work/err" \
+        "vertora-calc: cannot write the output: No space left on device"
     fi
   done
 done
