@@ -16,6 +16,7 @@
 #include "cli/form_info.h"
 #include "cli/usage_error.h"
 #include "forms/headless_run.h"
+#include "cli/what_if_run.h"
 #include "forms/utf.h"
 
 namespace vertora {
@@ -64,6 +65,15 @@ constexpr char kExamples[] = R"(Modes:
       column (headed by its id), then "messages" ("caption: text" joined with
       " | "; a row with the wrong number of cells or invalid UTF-8 names its
       fault there and the exit status becomes 1)
+  vertora-calc PASKOLOS_6_7 mortgage_amount=200000 --vary interest_rate_pct=0.25:0.75:0.05 \
+    --vary periods=120,240,360 --result period_payment --table csv
+      what-if table: the section of the result runs once per value (two inputs: a
+      row per value of the first, a column per value of the second; one input: a
+      column per result); "NaN" where the form rejects a value, the first message
+      as a note; --table text (the default) or csv, or --json for one object
+  vertora-calc ROA_3_2 total_assets=300 --seek net_profit --target roa_pct=15
+      goal seek: the value of the input at which the result shows the target,
+      searched outward from its current value; prints INPUT=VALUE, then the run
 
 Exit status: 0 done; 1 a request or row erred, or the output could not be
 written; 2 a usage error (an unreadable --csv file too).)";
@@ -77,7 +87,11 @@ struct Options {
   std::vector<std::string> fields;   // ID=TEXT
   std::vector<std::string> presses;  // button ids or names
   bool json = false;
-  std::string table;  // "csv" or "text": write the schedule instead
+  std::string table;              // "csv" or "text": write the schedule instead
+  std::vector<std::string> vary;  // NAME=FROM:TO:STEP|LIST, once or twice
+  std::string results;            // NAME[,NAME] of the what-if table
+  std::string seek;               // the input goal seek changes
+  std::string target;             // RESULT=VALUE
 };
 
 const FormSpec& FormNamed(const std::string& className) {
@@ -100,8 +114,28 @@ void CheckModes(const CLI::App& app, const Options& options) {
   if (options.json && !((runsForm && !csv) || app.count("--describe") > 0)) {
     throw UsageError("--json goes with CLASS and NAME=TEXT fields, or with --describe");
   }
-  if (!options.table.empty() && (!runsForm || csv || options.json)) {
+  if (!options.table.empty() && (!runsForm || csv || (options.json && options.vary.empty()))) {
     throw UsageError("--table goes with CLASS and NAME=TEXT fields only");
+  }
+  const bool whatIf = !options.vary.empty();
+  const bool seek = app.count("--seek") > 0 || app.count("--target") > 0;
+  if ((whatIf || seek || app.count("--result") > 0) && (!runsForm || csv)) {
+    throw UsageError("--vary, --result, --seek and --target go with CLASS and NAME=TEXT fields");
+  }
+  if (whatIf != (app.count("--result") > 0)) {
+    throw UsageError("--vary and --result go together: --vary NAME=FROM:TO:STEP --result NAME");
+  }
+  if (options.vary.size() > 2) throw UsageError("--vary goes once or twice");
+  if (seek && (app.count("--seek") == 0 || app.count("--target") == 0)) {
+    throw UsageError("--seek and --target go together: --seek INPUT --target RESULT=VALUE");
+  }
+  if (whatIf && seek) throw UsageError("--vary and --seek exclude one another");
+  if ((whatIf || seek) && !options.presses.empty()) {
+    throw UsageError("--vary and --seek press the section of their result; leave out --press");
+  }
+  if (seek && !options.table.empty()) throw UsageError("--table does not go with --seek");
+  if (whatIf && options.json && !options.table.empty()) {
+    throw UsageError("--json and --table exclude one another");
   }
   if (csv && !options.fields.empty()) {
     throw UsageError("with --csv the fields come from the CSV header, not from ID=TEXT");
@@ -167,7 +201,8 @@ int WriteTable(const std::string& format, const nlohmann::ordered_json& outcome,
   return 0;
 }
 
-int RunForm(const Options& options, std::ostream& out, std::ostream& err) {
+int RunForm(const Options& options, std::ostream& out, std::ostream& err,
+            const std::optional<SeekAnswer>& seek = std::nullopt) {
   const FormSpec& form = FormNamed(options.form);
   nlohmann::ordered_json outcome;
   std::optional<Schedule> schedule;
@@ -178,11 +213,40 @@ int RunForm(const Options& options, std::ostream& out, std::ostream& err) {
   }
   if (!options.table.empty()) return WriteTable(options.table, outcome, schedule, out, err);
   if (options.json) {
+    if (seek) {
+      outcome["seek"] = {{"input", seek->input},
+                         {"value", seek->value},
+                         {"note", seek->note.empty() ? nlohmann::ordered_json()
+                                                     : nlohmann::ordered_json(seek->note)}};
+    }
     out << JsonLine(outcome) << '\n';
   } else {
+    if (seek) {
+      out << seek->input << '=' << seek->value << '\n';
+      if (!seek->note.empty()) out << "NOTE: " << seek->note << '\n';
+    }
     WriteOutcome(form, outcome, out);
   }
   return 0;
+}
+
+// Seeks the input, then runs the form with the value found.
+int RunSeek(const Options& options, std::ostream& out, std::ostream& err) {
+  const FormSpec& form = FormNamed(options.form);
+  WhatIfOptions request;
+  request.fields = options.fields;
+  request.seek = options.seek;
+  request.target = options.target;
+  const std::optional<SeekAnswer> answer = SeekInput(form, request, err);
+  if (!answer) return 1;
+  Options run = options;
+  const Input* sought = InputByKey(form, answer->input);
+  std::erase_if(run.fields, [&](const std::string& field) {
+    return InputByKey(form, std::string_view(field).substr(0, field.find('='))) == sought;
+  });
+  run.fields.push_back(answer->input + "=" + answer->value);
+  run.presses = {std::to_string(answer->button)};
+  return RunForm(run, out, err, answer);
 }
 
 int RunCsvFile(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -250,6 +314,16 @@ int Run(const CLI::App& app, const Options& options, std::istream& in, std::ostr
   }
   if (options.batch) return RunBatchLines(in, out);
   if (app.count("--csv") > 0) return RunCsvFile(options, in, out, err);
+  if (!options.vary.empty()) {
+    WhatIfOptions request;
+    request.fields = options.fields;
+    request.vary = options.vary;
+    request.results = options.results;
+    request.table = options.table;
+    request.json = options.json;
+    return RunWhatIfTable(FormNamed(options.form), request, out, err);
+  }
+  if (!options.seek.empty() || app.count("--seek") > 0) return RunSeek(options, out, err);
   return RunForm(options, out, err);
 }
 
@@ -280,6 +354,15 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
   app.add_option("--table", options.table, "Write the schedule the run shows, as csv or text")
       ->check(CLI::IsMember({"csv", "text"}))
       ->option_text("csv|text");
+  app.add_option("--vary", options.vary,
+                 "What-if table: vary an input over FROM:TO:STEP or a comma list; once or twice")
+      ->allow_extra_args(false)
+      ->option_text("NAME=FROM:TO:STEP|LIST");
+  app.add_option("--result", options.results, "The results of the what-if table")
+      ->option_text("NAME[,NAME]");
+  app.add_option("--seek", options.seek, "Goal seek: the input to change")->option_text("INPUT");
+  app.add_option("--target", options.target, "Goal seek: the result and the value it should show")
+      ->option_text("RESULT=VALUE");
   app.add_option("CLASS", options.form, "The form to run, as --list names it");
   app.add_option("NAME=TEXT", options.fields, "Text for an input field of the form, by name or id");
   app.set_version_flag("--version", "vertora-calc " VERTORA_VERSION);

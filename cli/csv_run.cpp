@@ -8,95 +8,12 @@
 #include "cli/csv.h"
 #include "cli/form_info.h"
 #include "cli/usage_error.h"
-#include "forms/memory_host.h"
-#include "forms/utf.h"
+#include "forms/slot_host.h"
 
 namespace vertora {
 namespace {
 
 constexpr std::size_t kOutputChunk = std::size_t{1} << 20;
-
-bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-}
-
-// UTF-8 into a reused UTF-16 text; false when the bytes are not UTF-8.
-bool AssignUtf8(std::u16string& text, std::string_view bytes) {
-  if (IsAscii(bytes)) {
-    text.assign(bytes.begin(), bytes.end());
-    return true;
-  }
-  auto converted = Utf8ToUtf16(bytes);
-  if (!converted) return false;
-  text = std::move(*converted);
-  return true;
-}
-
-void AppendUtf8(std::string& out, std::u16string_view text) {
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-    for (const char16_t c : text) out.push_back(static_cast<char>(c));
-  } else {
-    out.append(Utf16ToUtf8(text));
-  }
-}
-
-// The fields of one form, reused row after row so that a steady run
-// allocates next to nothing; message boxes become one CSV cell.
-class RowHost final : public DialogHost {
- public:
-  explicit RowHost(std::vector<int> ids) : ids_(std::move(ids)), texts_(ids_.size()) {}
-
-  std::u16string& text(std::size_t slot) { return texts_[slot]; }
-  const std::string& messages() const { return messages_; }
-
-  void clear() {
-    for (auto& text : texts_) text.clear();
-    if (othersWritten_) others_ = MemoryHost();
-    othersWritten_ = false;
-    messages_.clear();
-  }
-
-  std::u16string itemText(int controlId) const override {
-    std::u16string scratch;
-    return std::u16string(readItemText(controlId, scratch));
-  }
-  std::u16string_view readItemText(int controlId, std::u16string& scratch) const override {
-    for (std::size_t slot = 0; slot < ids_.size(); ++slot) {
-      if (ids_[slot] == controlId) return texts_[slot];
-    }
-    return others_.readItemText(controlId, scratch);
-  }
-  void setItemText(int controlId, std::u16string_view text) override {
-    for (std::size_t slot = 0; slot < ids_.size(); ++slot) {
-      if (ids_[slot] == controlId) {
-        texts_[slot].assign(text);
-        return;
-      }
-    }
-    others_.setItemText(controlId, text);
-    othersWritten_ = true;
-  }
-  // A row has no place for a schedule: its results carry the figures.
-  void showSchedule(const Schedule& /*schedule*/) override {}
-  void messageBox(std::u16string_view text, std::u16string_view caption) override {
-    if (!messages_.empty()) messages_.append(" | ");
-    AppendUtf8(messages_, caption);
-    messages_.append(": ");
-    AppendUtf8(messages_, text);
-  }
-  bool isButtonChecked(int) const override { return false; }
-  // A child window (the payment plan's report) runs as in the batch mode;
-  // a CSV row has no column for what it showed.
-  void runModal(Dialog& child) override { MemoryHost().runModal(child); }
-  void endDialog() override {}
-
- private:
-  std::vector<int> ids_;
-  std::vector<std::u16string> texts_;
-  MemoryHost others_;  // controls outside the columns, rarely written
-  bool othersWritten_ = false;
-  std::string messages_;
-};
 
 int ParseInputId(std::string_view cell, const FormSpec& form) {
   const Input* input = InputByKey(form, cell);
@@ -148,7 +65,7 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
 
   std::vector<int> slots = inputIds;  // the input columns, then the results
   slots.insert(slots.end(), resultIds.begin(), resultIds.end());
-  RowHost host(slots);
+  SlotHost host(slots);
   FieldMemory memory;  // of one row's presses
 
   std::string buffer;

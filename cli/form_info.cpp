@@ -54,6 +54,22 @@ const Section* SectionByKey(const FormSpec& form, std::string_view key) {
   return form.sectionNamed(key);
 }
 
+const Result* ResultByKey(const FormSpec& form, std::string_view key) {
+  const auto id = IdOf(key);
+  for (const Section& section : form.sections) {
+    for (const Result& result : section.results) {
+      if (id ? result.id == *id : result.name == key) return &result;
+    }
+  }
+  return nullptr;
+}
+
+std::string ResultNames(const FormSpec& form) {
+  std::string names;
+  for (const Section& section : form.sections) AppendNames<Result>(names, section.results);
+  return names;
+}
+
 std::string InputNames(const FormSpec& form) {
   std::string names;
   for (const Section& section : form.sections) AppendNames<Input>(names, section.inputs);

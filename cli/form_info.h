@@ -25,9 +25,12 @@ std::optional<int> IdOf(std::string_view key);
 const Input* InputByKey(const FormSpec& form, std::string_view key);
 // The section whose button `key` names, by id or by name; nullptr when none.
 const Section* SectionByKey(const FormSpec& form, std::string_view key);
+// The result field that `key` names, by id or by name; nullptr when none.
+const Result* ResultByKey(const FormSpec& form, std::string_view key);
 // "net_profit, total_assets" and "ok": for messages about a key that names nothing.
 std::string InputNames(const FormSpec& form);
 std::string ButtonNames(const FormSpec& form);
+std::string ResultNames(const FormSpec& form);
 
 // One line per form in AllForms() order: CLASS<TAB>TEMPLATE<TAB>CAPTION.
 void WriteFormList(std::ostream& out);

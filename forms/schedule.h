@@ -25,6 +25,8 @@ struct ScheduleChart {
   int principal = -1;
   int date = -1;         // dated schedules plot against dates
   int rowsPerYear = 12;  // rows that make a year's bar when undated
+  // A what-if table: every column after the first is a line against the first.
+  bool lines = false;
 };
 
 struct Schedule {

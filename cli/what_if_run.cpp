@@ -1,0 +1,130 @@
+#include "cli/what_if_run.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/batch.h"
+#include "cli/form_info.h"
+#include "cli/usage_error.h"
+#include "forms/utf.h"
+#include "forms/what_if.h"
+
+namespace vertora {
+namespace {
+
+std::vector<std::pair<int, std::u16string>> FieldsOf(const FormSpec& form,
+                                                     const std::vector<std::string>& fields) {
+  std::vector<std::pair<int, std::u16string>> texts;
+  for (const std::string& field : fields) {
+    const auto equals = field.find('=');
+    if (equals == std::string::npos) {
+      throw UsageError("expected NAME=TEXT or ID=TEXT, got " + Quoted(field));
+    }
+    const Input* input = InputByKey(form, std::string_view(field).substr(0, equals));
+    if (input == nullptr) {
+      throw UsageError("field " + Quoted(field.substr(0, equals)) + " is no input of " +
+                       std::string(form.className) + "; its inputs are " + InputNames(form));
+    }
+    texts.emplace_back(input->id, U16(field.substr(equals + 1)));
+  }
+  return texts;
+}
+
+const Input& InputNamed(const FormSpec& form, std::string_view key) {
+  const Input* input = InputByKey(form, key);
+  if (input == nullptr) {
+    throw UsageError(Quoted(key) + " is no input of " + std::string(form.className) +
+                     "; its inputs are " + InputNames(form));
+  }
+  return *input;
+}
+
+const Result& ResultNamed(const FormSpec& form, std::string_view key) {
+  const Result* result = ResultByKey(form, key);
+  if (result == nullptr) {
+    throw UsageError(Quoted(key) + " is no result of " + std::string(form.className) +
+                     "; its results are " + ResultNames(form));
+  }
+  return *result;
+}
+
+nlohmann::ordered_json GridJson(const WhatIfGrid& grid) {
+  const auto axis = [](const VariedInput& varied) {
+    return nlohmann::ordered_json{{"input", std::string(varied.input->name)},
+                                  {"values", varied.values}};
+  };
+  nlohmann::ordered_json results = nlohmann::ordered_json::array();
+  for (const Result* result : grid.results) results.push_back(std::string(result->name));
+  return {{"form", grid.form},
+          {"section", std::string(grid.section->name)},
+          {"rows", axis(grid.varied[0])},
+          {"columns", grid.varied.size() > 1 ? axis(grid.varied[1]) : nullptr},
+          {"results", results},
+          {"cells", grid.cells},
+          {"note", grid.note.empty() ? nlohmann::ordered_json(nullptr)
+                                     : nlohmann::ordered_json(grid.note)}};
+}
+
+}  // namespace
+
+int RunWhatIfTable(const FormSpec& form, const WhatIfOptions& options, std::ostream& out,
+                   std::ostream& err) {
+  WhatIfRequest request;
+  request.form = &form;
+  request.fields = FieldsOf(form, options.fields);
+  try {
+    for (const std::string& argument : options.vary) {
+      VarySpec spec = ParseVary(argument);
+      request.varied.push_back({&InputNamed(form, spec.input), std::move(spec.values)});
+    }
+    std::string_view names = options.results;
+    for (std::size_t start = 0;;) {
+      const std::size_t comma = names.find(',', start);
+      request.results.push_back(&ResultNamed(form, names.substr(start, comma - start)));
+      if (comma == std::string_view::npos) break;
+      start = comma + 1;
+    }
+    const WhatIfGrid grid = RunWhatIf(request);
+    if (options.json) {
+      out << JsonLine(GridJson(grid)) << '\n';
+    } else if (options.table == "csv") {
+      out << ScheduleCsv(WhatIfSchedule(grid, {}));
+      if (!grid.note.empty()) err << "vertora-calc: note: " << grid.note << '\n';
+    } else {
+      out << ScheduleText(WhatIfSchedule(grid, request.fields));
+    }
+  } catch (const WhatIfError& fault) {
+    throw UsageError(fault.what());
+  }
+  return out ? 0 : 1;
+}
+
+std::optional<SeekAnswer> SeekInput(const FormSpec& form, const WhatIfOptions& options,
+                                    std::ostream& err) {
+  GoalSeekRequest request;
+  request.form = &form;
+  request.fields = FieldsOf(form, options.fields);
+  GoalSeekOutcome outcome;
+  try {
+    const TargetSpec target = ParseTarget(options.target);
+    request.input = &InputNamed(form, options.seek);
+    request.result = &ResultNamed(form, target.result);
+    request.target = target.value;
+    outcome = GoalSeek(request);
+  } catch (const WhatIfError& fault) {
+    throw UsageError(fault.what());
+  }
+  if (!outcome.found) {
+    err << "vertora-calc: " << outcome.message << '\n';
+    return std::nullopt;
+  }
+  int button = 0;
+  for (const Section& section : form.sections) {
+    for (const Result& result : section.results) {
+      if (&result == request.result) button = section.button;
+    }
+  }
+  return SeekAnswer{std::string(request.input->name), outcome.inputText, button, outcome.message,
+                    outcome.resultText};
+}
+
+}  // namespace vertora
