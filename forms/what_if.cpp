@@ -76,8 +76,13 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// A text in quotes for a message, cut short so that no message grows with the input.
 std::string Q(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  constexpr std::size_t kLongest = 40;
+  if (text.size() <= kLongest) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
+}
+return "\"" + std::string(text) + "\"";
 }
 
 std::vector<std::string> SteppedValues(std::string_view spec) {
@@ -128,7 +133,7 @@ std::vector<std::string> ListedValues(std::string_view spec) {
     const std::string_view value = Trimmed(spec.substr(start, comma - start));
     if (value.empty()) throw WhatIfError("an empty value in the list " + Q(spec));
     if (values.size() == kMaxWhatIfCells) {
-      throw WhatIfError("the list " + Q(spec.substr(0, 40)) + "... has more than 1,000,000 values");
+      throw WhatIfError("the list " + Q(spec) + " has more than 1,000,000 values");
     }
     values.emplace_back(value);
     if (comma == std::string_view::npos) break;
@@ -349,6 +354,7 @@ Schedule WhatIfSchedule(const WhatIfGrid& grid,
 namespace {
 
 constexpr double kSeekLimit = 1e15;
+constexpr std::size_t kMaxOthersNoted = 8;
 
 // The sought input's text for a value: every digit that tells the value
 // apart, never an exponent (the input rules take none).
@@ -383,6 +389,9 @@ class Probe {
       if (&section.results[i] == request.result) resultSlot_ = section.inputs.size() + i;
     }
     target_ = request.target;
+    if (request.result->format != ResultFormat::Text) {
+      targetText_ = FormatResult(request.result->format, request.target);
+    }
     whole_ = section.inputs[inputSlot_].rule == InputRule::Natural;
   }
 
@@ -395,7 +404,13 @@ class Probe {
     RunSection(section_, host_);
     const std::u16string& shown = host_.text(resultSlot_);
     if (!IsSignedRealText(shown)) return std::numeric_limits<double>::quiet_NaN();
-    return ParseNumber(shown) - target_;
+    // The target as the form would show it is reached; "-0.00" for a target
+    // of 0 is not, but lies just below it.
+    if (shown == targetText_) return 0;
+    const double value = ParseNumber(shown);
+    const double gap = value - target_;
+    if (gap == 0 && !targetText_.empty()) return std::signbit(value) ? -kTiny : kTiny;
+    return gap;
   }
   std::string shown() const { return Utf16ToUtf8(host_.text(resultSlot_)); }
   bool whole() const { return whole_; }
@@ -407,7 +422,9 @@ class Probe {
   SlotHost host_;
   std::size_t inputSlot_ = 0;
   std::size_t resultSlot_ = 0;
+  static constexpr double kTiny = 1e-300;
   double target_ = 0;
+  std::u16string targetText_;  // empty for a result shown as text
   bool whole_ = false;
   int evaluations_ = 0;
 };
@@ -426,12 +443,14 @@ bool Opposite(double a, double b) {
 // Illinois weighting, a bisection every third step so that the bracket
 // shrinks whatever the shape; whole inputs bisect to neighbouring integers.
 Point Refine(Probe& probe, Point a, Point b) {
+  double weightA = a.gap;  // the gaps the secant uses; the Illinois step halves one
+  double weightB = b.gap;
   int side = 0;
   for (int step = 0; step < 200 && !probe.spent(); ++step) {
-    if (probe.whole() ? std::abs(b.x - a.x) <= 1 : std::abs(b.x - a.x) <= 0) break;
+    if (probe.whole() && std::abs(b.x - a.x) <= 1) break;
     double x = a.x + (b.x - a.x) / 2;
     if (!probe.whole() && step % 3 != 2) {
-      const double secant = b.x - b.gap * (b.x - a.x) / (b.gap - a.gap);
+      const double secant = b.x - weightB * (b.x - a.x) / (weightB - weightA);
       if (std::isfinite(secant) && secant > std::min(a.x, b.x) && secant < std::max(a.x, b.x)) {
         x = secant;
       }
@@ -443,11 +462,13 @@ Point Refine(Probe& probe, Point a, Point b) {
     if (!std::isfinite(c.gap)) break;  // no figure inside the bracket: keep the better end
     if (Opposite(c.gap, b.gap)) {
       a = b;
+      weightA = weightB;
       side = 0;
     } else if (++side >= 2) {
-      a.gap /= 2;
+      weightA /= 2;
     }
     b = c;
+    weightB = c.gap;
   }
   return std::abs(a.gap) < std::abs(b.gap) ? a : b;
 }
@@ -581,7 +602,9 @@ GoalSeekOutcome GoalSeek(const GoalSeekRequest& request) {
                       " exactly; " + outcome.inputText + " gives " + shown + ".";
   }
   for (auto it = roots.begin(); it != roots.end(); ++it) {
-    if (it != chosen) outcome.others.push_back(shortest(it->x));
+    if (it != chosen && outcome.others.size() < kMaxOthersNoted) {
+      outcome.others.push_back(shortest(it->x));
+    }
   }
   if (!outcome.others.empty()) {
     std::string list;
