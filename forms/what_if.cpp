@@ -82,8 +82,6 @@ std::string Q(std::string_view text) {
   if (text.size() <= kLongest) return "\"" + std::string(text) + "\"";
   return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
 }
-return "\"" + std::string(text) + "\"";
-}
 
 std::vector<std::string> SteppedValues(std::string_view spec) {
   std::array<std::string_view, 3> parts;
