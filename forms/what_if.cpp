@@ -353,6 +353,8 @@ namespace {
 
 constexpr double kSeekLimit = 1e15;
 constexpr std::size_t kMaxOthersNoted = 8;
+// The scan steps fourfold near the start and 32-fold beyond this many first steps.
+constexpr double kNear = 1e5;
 
 // The sought input's text for a value: every digit that tells the value
 // apart, never an exponent (the input rules take none).
@@ -513,8 +515,9 @@ GoalSeekOutcome GoalSeek(const GoalSeekRequest& request) {
     }
   };
 
-  // Outward from the start on each side in steps growing fourfold; a sign
-  // change between neighbouring figures brackets a solution.
+  // Outward from the start on each side in steps growing fourfold, then
+  // faster far away; a sign change between neighbouring figures brackets a
+  // solution.
   const Point origin{start, probe.gap(start)};
   note(origin);
   if (origin.gap == 0) roots.push_back(origin);
@@ -527,7 +530,7 @@ GoalSeekOutcome GoalSeek(const GoalSeekRequest& request) {
           : 0.5 * std::pow(10.0, -DecimalsOf(request.result->format)) * (1 + 1e-9);
   for (const int direction : {1, -1}) {
     Point previous = origin;
-    for (double stride = first; !probe.spent(); stride *= 4) {
+    for (double stride = first; !probe.spent(); stride *= stride < kNear * first ? 4 : 32) {
       double x = start + direction * stride;
       const bool last = x >= kSeekLimit || x <= low;
       x = std::clamp(x, low, kSeekLimit);
