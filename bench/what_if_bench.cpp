@@ -39,7 +39,8 @@ void BM_GoalSeek(benchmark::State& state, const SeekCase& c) {
                                 form.resultNamed(c.result), c.target};
   for (auto _ : state) benchmark::DoNotOptimize(GoalSeek(request));
 }
-BENCHMARK_CAPTURE(BM_GoalSeek, Roa, SeekCase{"ROA_3_2", {{1018, u"300"}}, "net_profit", "roa_pct", 15})
+BENCHMARK_CAPTURE(BM_GoalSeek, Roa,
+                  SeekCase{"ROA_3_2", {{1018, u"300"}}, "net_profit", "roa_pct", 15})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GoalSeek, MortgageRate,
                   SeekCase{"PASKOLOS_6_7",
@@ -48,27 +49,19 @@ BENCHMARK_CAPTURE(BM_GoalSeek, MortgageRate,
                            "period_payment",
                            1199.10})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GoalSeek, MortgagePeriods,
-                  SeekCase{"PASKOLOS_6_7",
-                           {{1442, u"200000"}, {1443, u"0.5"}},
-                           "periods",
-                           "period_payment",
-                           1300})
+BENCHMARK_CAPTURE(
+    BM_GoalSeek, MortgagePeriods,
+    SeekCase{
+        "PASKOLOS_6_7", {{1442, u"200000"}, {1443, u"0.5"}}, "periods", "period_payment", 1300})
     ->Unit(benchmark::kMicrosecond);
 // The rate of a 360-payment loan: every press runs the worksheet's own rate solver.
 BENCHMARK_CAPTURE(BM_GoalSeek, TvmPresentValue,
-                  SeekCase{"TVM",
-                           {{1511, u"360"}, {1512, u"6"}, {1515, u"0"}},
-                           "pv",
-                           "pmt",
-                           -1199.10})
+                  SeekCase{
+                      "TVM", {{1511, u"360"}, {1512, u"6"}, {1515, u"0"}}, "pv", "pmt", -1199.10})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GoalSeek, CashFlowsTwoRoots,
-                  SeekCase{"CASH_FLOWS",
-                           {{1561, u"12"}, {1562, u"-100;230;-132"}},
-                           "rate",
-                           "npv",
-                           0})
+                  SeekCase{
+                      "CASH_FLOWS", {{1561, u"12"}, {1562, u"-100;230;-132"}}, "rate", "npv", 0})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -59,7 +59,8 @@ bool CsvReader::next() {
     started_ = true;
     skipByteOrderMark();
   }
-  if (text_.empty() && nextInChunk()) return true;
+  inPlace_ = text_.empty() && nextInChunk();
+  if (inPlace_) return true;
   nextByBytes();
   return !cells_.empty();
 }

@@ -42,6 +42,15 @@ class CsvReader {
   std::string_view cell(std::size_t index) const { return cells_[index]; }
   // The record was an empty line: no bytes at all between two line ends.
   bool blank() const { return blank_; }
+  // The record as it stands in the input, its cells and the commas between
+  // them, when it has no quotes and lies whole in the chunk; else empty.
+  // Writing it back is writing its cells back, unless it holds a CR.
+  std::string_view plainRecord() const {
+    if (!inPlace_ || cells_.empty()) return {};
+    return {cells_.front().data(),
+            static_cast<std::size_t>(cells_.back().data() + cells_.back().size() -
+                                     cells_.front().data())};
+  }
   // Line number (from 1) on which the current record starts.
   long line() const { return recordLine_; }
 
@@ -71,6 +80,7 @@ class CsvReader {
   std::vector<std::size_t> cellEnds_;    // nextByBytes: where each cell ends in text_
   std::size_t recordBytes_ = 0;          // input bytes of the record, quotes included
   bool blank_ = false;
+  bool inPlace_ = false;  // the current record came from nextInChunk
   long recordLine_ = 0;
   long nextLine_ = 1;
 };

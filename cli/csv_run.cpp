@@ -89,7 +89,9 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
       throw;
     }
     if (reader.blank()) continue;
-    host.clear();
+    // A good row sets every input column; the results of sections it does
+    // not press must read as never written.
+    host.clearFrom(inputIds.size());
     memory.clear();
     problem.clear();
     if (reader.size() != inputIds.size()) {
@@ -108,12 +110,21 @@ int RunCsv(const FormSpec& form, std::span<const int> presses, std::istream& in,
         RunSection(*section, host, worksheet, worksheet != nullptr ? &memory : nullptr);
       }
     } else {
+      host.clear();
       status = 1;
     }
 
-    for (std::size_t column = 0; column < inputIds.size(); ++column) {
-      AppendCsvCell(buffer, column < reader.size() ? reader.cell(column) : std::string_view());
+    // A plain record of the header's width is its input cells as they are written.
+    const std::string_view plain = reader.plainRecord();
+    if (!plain.empty() && reader.size() == inputIds.size() &&
+        plain.find('\r') == std::string_view::npos) {
+      buffer.append(plain);
       buffer.push_back(',');
+    } else {
+      for (std::size_t column = 0; column < inputIds.size(); ++column) {
+        AppendCsvCell(buffer, column < reader.size() ? reader.cell(column) : std::string_view());
+        buffer.push_back(',');
+      }
     }
     for (std::size_t slot = inputIds.size(); slot < slots.size(); ++slot) {
       const std::size_t start = buffer.size();

@@ -305,8 +305,11 @@ void RunSection(const Section& section, DialogHost& host, const FormSpec* worksh
     }
     return output.deliver(host, memory);
   }
+  // Runs in batches press a section millions of times: one text for every result, reused.
+  thread_local std::u16string text;
   for (const auto& result : section.results) {
-    host.setItemText(result.id, FormatResult(result.format, result.formula(values)));
+    AssignResult(text, result.format, result.formula(values));
+    host.setItemText(result.id, text);
   }
 }
 

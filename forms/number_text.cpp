@@ -537,6 +537,12 @@ std::u16string FormatResultWithoutNegativeZero(ResultFormat format, double value
   return text;
 }
 
+void AssignResult(std::u16string& out, ResultFormat format, double value) {
+  char buffer[kMaxText];
+  char* end = WriteResult(buffer, format, value);
+  out.assign(buffer, end);
+}
+
 void AppendResult(std::string& out, ResultFormat format, double value) {
   char buffer[kMaxText];
   char* end = WriteResult(buffer, format, value);

@@ -46,6 +46,8 @@ std::u16string FormatResult(ResultFormat format, double value);
 // is written without a minus sign ("0.00", never "-0.00"): a sign that points
 // nowhere, which the worksheets never show.
 std::u16string FormatResultWithoutNegativeZero(ResultFormat format, double value);
+// The same text into `out`, reusing its room: no allocation once it has some.
+void AssignResult(std::u16string& out, ResultFormat format, double value);
 // The same text appended as ASCII to `out` (no allocation when `out` has
 // room), for the batch paths.
 void AppendResult(std::string& out, ResultFormat format, double value);

@@ -7,32 +7,33 @@
 namespace vertora {
 
 bool AssignUtf8(std::u16string& text, std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
-    text.assign(bytes.begin(), bytes.end());
-    return true;
+  // ASCII, nearly always, in one pass; no assign(first, last), which for
+  // bytes into UTF-16 builds a temporary string.
+  text.resize(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte >= 0x80) {
+      auto converted = Utf8ToUtf16(bytes);
+      if (!converted) return false;
+      text = std::move(*converted);
+      return true;
+    }
+    text[i] = byte;
   }
-  auto converted = Utf8ToUtf16(bytes);
-  if (!converted) return false;
-  text = std::move(*converted);
   return true;
 }
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
-    const std::size_t start = out.size();
-    out.resize(start + text.size());
-    std::transform(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(start),
-                   [](char16_t c) { return static_cast<char>(c); });
-  } else {
-    out.append(Utf16ToUtf8(text));
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0x80) {
+      out.resize(start);
+      out.append(Utf16ToUtf8(text));
+      return;
+    }
+    out[start + i] = static_cast<char>(text[i]);
   }
-}
-
-void SlotHost::clear() {
-  for (auto& text : texts_) text.clear();
-  if (othersWritten_) others_ = MemoryHost();
-  othersWritten_ = false;
-  clearMessages();
 }
 
 std::u16string SlotHost::itemText(int controlId) const {

@@ -30,7 +30,15 @@ class SlotHost final : public DialogHost {
   const std::string& firstMessage() const { return firstMessage_; }
 
   // Empties every slot and forgets the messages.
-  void clear();
+  void clear() { clearFrom(0); }
+  // As clear, but the slots before `firstSlot` keep their texts (a run that
+  // sets them anew needs no more).
+  void clearFrom(std::size_t firstSlot) {
+    for (std::size_t slot = firstSlot; slot < texts_.size(); ++slot) texts_[slot].clear();
+    if (othersWritten_) others_ = MemoryHost();
+    othersWritten_ = false;
+    clearMessages();
+  }
   // Forgets the messages only.
   void clearMessages() {
     messages_.clear();

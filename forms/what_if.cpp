@@ -399,7 +399,7 @@ class Probe {
   double gap(double x) {
     ++evaluations_;
     const std::string text = FixedText(x, whole_);
-    host_.text(inputSlot_).assign(text.begin(), text.end());
+    AssignUtf8(host_.text(inputSlot_), text);
     host_.clearMessages();
     RunSection(section_, host_);
     const std::u16string& shown = host_.text(resultSlot_);
