@@ -33,6 +33,7 @@
 #include "platform/schedule_window.h"
 #include "platform/screen_room.h"
 #include "platform/tab_control.h"
+#include "platform/what_if_dialogs.h"
 
 namespace vertora {
 namespace {
@@ -263,6 +264,7 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     PlaceClient(window, client, tmpl);
     giveAccessKeys(AccessKeys(qobject_cast<QMenuBar*>(window->layout()->menuBar())));
     focusFirstInput();
+    if (const FormSpec* calculator = form()) AddWhatIfCommands(*this, *calculator);
     if (tmpl.resizable) {
       // As the user left it, but never larger than the screen has room for.
       window->restoreGeometry(QSettings().value(GeometryKey(tmpl)).toByteArray());

@@ -13,6 +13,7 @@
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -27,6 +28,7 @@ namespace {
 constexpr qreal kLayoutWidth = 640;
 constexpr qsizetype kMaxYearLabels = 10;
 constexpr char kInterestSet[] = "interest";
+constexpr char kWhatIfLine[] = "what-if";
 constexpr char kPrincipalSet[] = "principal";
 
 // The figure in a cell: a finite number written in full, or nothing.
@@ -133,7 +135,7 @@ ScheduleChartData ChartData(const Schedule& schedule) {
 
 bool HasChart(const Schedule& schedule) {
   const ScheduleChart& chart = schedule.chart;
-  return chart.balance >= 0 || chart.interest >= 0 || chart.principal >= 0;
+  return chart.lines || chart.balance >= 0 || chart.interest >= 0 || chart.principal >= 0;
 }
 
 ChartStyle ChartStyle::FromPalette(const QPalette& palette) {
@@ -254,6 +256,11 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
   }
   for (QAbstractSeries* series : chart.series()) {
     if (auto* line = qobject_cast<QLineSeries*>(series)) {
+      // What-if lines keep the chart theme's colours, one per line.
+      if (line->objectName() == kWhatIfLine) {
+        line->setPen(QPen(line->pen().color(), 2));
+        continue;
+      }
       line->setPen(QPen(style.balance, 2));
     } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
       for (QBarSet* set : bars->barSets()) {
@@ -265,12 +272,57 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
   }
 }
 
+std::unique_ptr<QChart> LinesChart(const Schedule& schedule) {
+  auto chart = std::make_unique<QChart>();
+  chart->setTitle(QString::fromStdString(schedule.title));
+  if (schedule.columns.size() < 2) return chart;
+  auto* across = new QValueAxis;
+  across->setTitleText(QString::fromStdString(schedule.columns.front().title));
+  QValueAxis* figures = FigureAxis();
+  chart->addAxis(across, Qt::AlignBottom);
+  chart->addAxis(figures, Qt::AlignLeft);
+  QList<qreal> xs;
+  QList<qreal> ys;
+  for (std::size_t c = 1; c < schedule.columns.size(); ++c) {
+    auto* series = new QLineSeries;
+    series->setObjectName(kWhatIfLine);
+    series->setName(QString::fromStdString(schedule.columns[c].title));
+    for (const auto& row : schedule.rows) {
+      const std::optional<double> x = Figure(row, 0);
+      const std::optional<double> y = Figure(row, static_cast<int>(c));
+      if (!x || !y) continue;
+      series->append(*x, *y);
+      xs << *x;
+      ys << *y;
+    }
+    chart->addSeries(series);
+    series->attachAxis(across);
+    series->attachAxis(figures);
+  }
+  if (!xs.isEmpty()) {
+    const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
+    across->setRange(*low, *high > *low ? *high : *low + 1);
+  }
+  FitFigures(*figures, ys);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  return chart;
+}
+
 void RenderScheduleChart(QPainter& painter, const QRectF& target, const Schedule& schedule,
                          const ChartStyle& style) {
   if (target.isEmpty()) return;
-  const ScheduleChartData data = ChartData(schedule);
   const QSizeF layout(kLayoutWidth, kLayoutWidth * target.height() / target.width());
   QGraphicsScene scene(QRectF(QPointF(), layout));
+  if (schedule.chart.lines) {
+    std::unique_ptr<QChart> chart = LinesChart(schedule);
+    ApplyChartStyle(*chart, style);
+    chart->setGeometry(QRectF(QPointF(), layout));
+    chart->layout()->activate();
+    scene.addItem(chart.release());
+    scene.render(&painter, target, scene.sceneRect());
+    return;
+  }
+  const ScheduleChartData data = ChartData(schedule);
   const QRectF halves[] = {QRectF(0, 0, layout.width(), layout.height() / 2),
                            QRectF(0, layout.height() / 2, layout.width(), layout.height() / 2)};
   std::unique_ptr<QChart> charts[] = {BalanceChart(schedule, data), YearlyChart(schedule, data)};

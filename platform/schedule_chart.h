@@ -56,6 +56,8 @@ struct ChartStyle {
 // has no column for it.
 std::unique_ptr<QChart> BalanceChart(const Schedule& schedule, const ScheduleChartData& data);
 std::unique_ptr<QChart> YearlyChart(const Schedule& schedule, const ScheduleChartData& data);
+// A what-if table's chart: one line per column after the first, against the first.
+std::unique_ptr<QChart> LinesChart(const Schedule& schedule);
 // Colours a chart built above.
 void ApplyChartStyle(QChart& chart, const ChartStyle& style);
 

@@ -239,9 +239,14 @@ void ScheduleWindow::buildChartPage() {
     return;
   }
   const ScheduleChartData data = ChartData(schedule_);
-  std::pair<std::unique_ptr<QChart>, QString> charts[] = {
-      {BalanceChart(schedule_, data), QStringLiteral("Balance chart")},
-      {YearlyChart(schedule_, data), QStringLiteral("Interest and principal chart")}};
+  std::vector<std::pair<std::unique_ptr<QChart>, QString>> charts;
+  if (schedule_.chart.lines) {
+    charts.emplace_back(LinesChart(schedule_), QStringLiteral("What-if chart"));
+  } else {
+    charts.emplace_back(BalanceChart(schedule_, data), QStringLiteral("Balance chart"));
+    charts.emplace_back(YearlyChart(schedule_, data),
+                        QStringLiteral("Interest and principal chart"));
+  }
   for (auto& [chart, name] : charts) {
     auto* view = new QChartView(chart.release(), chartPage_);
     view->setRenderHint(QPainter::Antialiasing);

@@ -1,0 +1,242 @@
+#include "platform/what_if_dialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "forms/utf.h"
+#include "forms/what_if.h"
+#include "platform/qt_dialog_host.h"
+#include "platform/schedule_window.h"
+
+namespace vertora {
+namespace {
+
+// Every input of the form once, sections in order.
+std::vector<const Input*> InputsOf(const FormSpec& form) {
+  std::vector<const Input*> inputs;
+  for (const Section& section : form.sections) {
+    for (const Input& input : section.inputs) {
+      const bool seen = std::any_of(inputs.begin(), inputs.end(),
+                                    [&](const Input* other) { return other->id == input.id; });
+      if (!seen) inputs.push_back(&input);
+    }
+  }
+  return inputs;
+}
+
+std::vector<const Result*> ResultsOf(const FormSpec& form) {
+  std::vector<const Result*> results;
+  for (const Section& section : form.sections) {
+    for (const Result& result : section.results) results.push_back(&result);
+  }
+  return results;
+}
+
+// An entry for a field: its label on the form and its name.
+QString FieldEntry(const FormSpec& form, int id, std::string_view name) {
+  const DialogTemplate* layout = FindDialogTemplate(form.templateId);
+  const std::string label = layout != nullptr ? FieldLabel(*layout, id) : std::string();
+  const QString qName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  return label.empty() ? qName
+                       : QString::fromStdString(label) + QStringLiteral(" (") + qName + u')';
+}
+
+// The texts the form's inputs hold now.
+std::vector<std::pair<int, std::u16string>> CurrentFields(const QtDialogHost& host,
+                                                          const FormSpec& form) {
+  std::vector<std::pair<int, std::u16string>> fields;
+  for (const Input* input : InputsOf(form))
+    fields.emplace_back(input->id, host.itemText(input->id));
+  return fields;
+}
+
+QLabel* FieldLabelFor(const QString& text, QWidget* field, QWidget* owner) {
+  auto* label = new QLabel(text, owner);
+  label->setBuddy(field);
+  QString name = text;
+  name.remove(u'&');
+  name.remove(u':');
+  field->setAccessibleName(name);
+  return label;
+}
+
+QDialogButtonBox* OkCancel(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  return buttons;
+}
+
+void Complain(QWidget* owner, const QString& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, caption, QString::fromStdString(text), QMessageBox::Ok,
+                  owner);
+  box.exec();
+}
+
+}  // namespace
+
+void AddWhatIfCommands(QtDialogHost& host, const FormSpec& form) {
+  QWidget* window = host.widget()->window();
+  const auto add = [&](const QString& text, const char* keys, auto open) {
+    auto* action = new QAction(text, window);
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, window, open);
+    window->addAction(action);
+  };
+  add(QStringLiteral("What-if table..."), kWhatIfShortcut, [&host, &form, window] {
+    WhatIfDialog dialog(host, form, window);
+    dialog.exec();
+  });
+  add(QStringLiteral("Goal seek..."), kGoalSeekShortcut, [&host, &form, window] {
+    GoalSeekDialog dialog(host, form, window);
+    dialog.exec();
+  });
+  window->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+WhatIfDialog::WhatIfDialog(QtDialogHost& host, const FormSpec& form, QWidget* owner)
+    : QDialog(owner), host_(host), form_(form) {
+  setWindowTitle(QStringLiteral("What-if table"));
+  setObjectName(QStringLiteral("what-if-dialog"));
+  rowInput_ = new QComboBox(this);
+  rowValues_ = new QLineEdit(this);
+  columnInput_ = new QComboBox(this);
+  columnValues_ = new QLineEdit(this);
+  results_ = new QListWidget(this);
+  columnInput_->addItem(QStringLiteral("(none)"), 0);
+  for (const Input* input : InputsOf(form)) {
+    const QString entry = FieldEntry(form, input->id, input->name);
+    rowInput_->addItem(entry, input->id);
+    columnInput_->addItem(entry, input->id);
+  }
+  for (const Result* result : ResultsOf(form)) {
+    auto* item = new QListWidgetItem(FieldEntry(form, result->id, result->name), results_);
+    item->setData(Qt::UserRole, result->id);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+  if (results_->count() > 0) {
+    results_->item(0)->setCheckState(Qt::Checked);
+    results_->setCurrentRow(0);
+  }
+  const QString valuesHint = QStringLiteral("FROM:TO:STEP, or values separated by commas");
+  rowValues_->setPlaceholderText(valuesHint);
+  columnValues_->setPlaceholderText(valuesHint);
+  rowValues_->setToolTip(valuesHint);
+  columnValues_->setToolTip(valuesHint);
+
+  auto* fields = new QFormLayout;
+  fields->addRow(FieldLabelFor(QStringLiteral("&Row input:"), rowInput_, this), rowInput_);
+  fields->addRow(FieldLabelFor(QStringLiteral("Row &values:"), rowValues_, this), rowValues_);
+  fields->addRow(FieldLabelFor(QStringLiteral("&Column input:"), columnInput_, this), columnInput_);
+  fields->addRow(FieldLabelFor(QStringLiteral("Colu&mn values:"), columnValues_, this),
+                 columnValues_);
+  fields->addRow(FieldLabelFor(QStringLiteral("R&esults (Space checks):"), results_, this),
+                 results_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(OkCancel(this));
+  setTabOrder(rowInput_, rowValues_);
+  setTabOrder(rowValues_, columnInput_);
+  setTabOrder(columnInput_, columnValues_);
+  setTabOrder(columnValues_, results_);
+  rowInput_->setFocus();
+}
+
+void WhatIfDialog::accept() {
+  WhatIfRequest request;
+  request.form = &form_;
+  request.fields = CurrentFields(host_, form_);
+  const auto inputWithId = [this](int id) -> const Input* { return form_.input(id); };
+  try {
+    request.varied.push_back({inputWithId(rowInput_->currentData().toInt()),
+                              ValuesOf(rowValues_->text().toStdString())});
+    if (const int column = columnInput_->currentData().toInt(); column != 0) {
+      request.varied.push_back(
+          {inputWithId(column), ValuesOf(columnValues_->text().toStdString())});
+    }
+    for (int i = 0; i < results_->count(); ++i) {
+      if (results_->item(i)->checkState() != Qt::Checked) continue;
+      const int id = results_->item(i)->data(Qt::UserRole).toInt();
+      for (const Result* result : ResultsOf(form_)) {
+        if (result->id == id) request.results.push_back(result);
+      }
+    }
+    const WhatIfGrid grid = RunWhatIf(request);
+    QDialog::accept();
+    ShowScheduleWindow(WhatIfSchedule(grid, request.fields), parentWidget());
+  } catch (const WhatIfError& fault) {
+    Complain(this, windowTitle(), fault.what());
+  }
+}
+
+GoalSeekDialog::GoalSeekDialog(QtDialogHost& host, const FormSpec& form, QWidget* owner)
+    : QDialog(owner), host_(host), form_(form) {
+  setWindowTitle(QStringLiteral("Goal seek"));
+  setObjectName(QStringLiteral("goal-seek-dialog"));
+  result_ = new QComboBox(this);
+  target_ = new QLineEdit(this);
+  input_ = new QComboBox(this);
+  for (const Result* result : ResultsOf(form)) {
+    result_->addItem(FieldEntry(form, result->id, result->name), result->id);
+  }
+  for (const Input* input : InputsOf(form)) {
+    if (input->rule == InputRule::Choice || input->rule == InputRule::Text) continue;
+    input_->addItem(FieldEntry(form, input->id, input->name), input->id);
+  }
+  auto* fields = new QFormLayout;
+  fields->addRow(FieldLabelFor(QStringLiteral("&Result:"), result_, this), result_);
+  fields->addRow(FieldLabelFor(QStringLiteral("&Target value:"), target_, this), target_);
+  fields->addRow(FieldLabelFor(QStringLiteral("&Input to change:"), input_, this), input_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(OkCancel(this));
+  setTabOrder(result_, target_);
+  setTabOrder(target_, input_);
+  result_->setFocus();
+}
+
+void GoalSeekDialog::accept() {
+  GoalSeekRequest request;
+  request.form = &form_;
+  request.fields = CurrentFields(host_, form_);
+  request.input = form_.input(input_->currentData().toInt());
+  const int resultId = result_->currentData().toInt();
+  for (const Result* result : ResultsOf(form_)) {
+    if (result->id == resultId) request.result = result;
+  }
+  GoalSeekOutcome outcome;
+  try {
+    request.target = ParseTarget("target=" + target_->text().toStdString()).value;
+    outcome = GoalSeek(request);
+  } catch (const WhatIfError& fault) {
+    Complain(this, windowTitle(), fault.what());
+    return;
+  }
+  if (!outcome.found) {
+    Complain(this, windowTitle(), outcome.message);
+    return;
+  }
+  QDialog::accept();
+  // The value goes where the user would type it, and the section is pressed as OK would.
+  host_.setItemText(request.input->id, U16(outcome.inputText));
+  for (const Section& section : form_.sections) {
+    for (const Result& result : section.results) {
+      if (&result == request.result) host_.runCommand(section.button);
+    }
+  }
+  if (!outcome.message.empty()) host_.messageBox(U16(outcome.message), kNoteCaption);
+}
+
+}  // namespace vertora

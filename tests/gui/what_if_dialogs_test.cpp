@@ -1,0 +1,154 @@
+// What-if table and goal seek from a form window, by keyboard alone: the
+// shortcuts and context menu entries, the dialogs' named fields, Tab order,
+// Enter and Escape, and the grid in the schedule window.
+#include "platform/what_if_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+
+#include "platform/schedule_window.h"
+#include "tests/gui/gui_helpers.h"
+
+namespace vertora::gui_test {
+namespace {
+
+bool HasObjectName(QWidget* window, const char* name) {
+  return window->objectName() == name;
+}
+
+void PressShortcut(QWidget* window, const char* keys) {
+  const QKeySequence sequence(QString::fromLatin1(keys), QKeySequence::PortableText);
+  const QKeyCombination combination = sequence[0];
+  PressKey(window, combination.key(), combination.keyboardModifiers());
+}
+
+TEST(WhatIfDialogs, EveryFormWindowOffersBothInItsContextMenu) {
+  OpenForm form("ROA_3_2");
+  QWidget* window = form.window()->window();
+  EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+  QStringList texts;
+  for (const QAction* action : window->actions()) texts << action->text();
+  EXPECT_TRUE(texts.contains("What-if table...")) << texts.join(", ").toStdString();
+  EXPECT_TRUE(texts.contains("Goal seek...")) << texts.join(", ").toStdString();
+}
+
+TEST(WhatIfDialogs, ATwoInputTableFromTheKeyboardOpensInTheScheduleWindow) {
+  OpenForm form("PASKOLOS_6_7");
+  form.type("mortgage_amount", "200000");
+  QWidget* window = form.window()->window();
+  ShowActive(window);
+  Schedule shown;
+  int chartLines = 0;
+  {
+    ModalDriver driver;
+    driver.expect(
+        "the what-if dialog", [](QWidget* w) { return HasObjectName(w, "what-if-dialog"); },
+        [](QWidget* w) {
+          auto* dialog = qobject_cast<WhatIfDialog*>(w);
+          ASSERT_NE(dialog, nullptr);
+          const std::vector<QWidget*> stops = TabStops(dialog->rowInput());
+          ASSERT_GE(stops.size(), 5u);
+          EXPECT_EQ(stops[0], dialog->rowInput());
+          EXPECT_EQ(stops[1], dialog->rowValues());
+          EXPECT_EQ(stops[2], dialog->columnInput());
+          EXPECT_EQ(stops[3], dialog->columnValues());
+          EXPECT_EQ(stops[4], dialog->results());
+          for (QWidget* field : {static_cast<QWidget*>(dialog->rowInput()),
+                                 static_cast<QWidget*>(dialog->rowValues()),
+                                 static_cast<QWidget*>(dialog->columnInput()),
+                                 static_cast<QWidget*>(dialog->columnValues()),
+                                 static_cast<QWidget*>(dialog->results())}) {
+            EXPECT_FALSE(field->accessibleName().isEmpty());
+          }
+          EXPECT_EQ(dialog->rowValues()->accessibleName(), "Row values");
+          // Inputs in form order: amount, rate, periods; the columns start with "(none)".
+          QWidget* focus = dialog->rowInput();
+          PressKey(focus, Qt::Key_Down);
+          PressKey(focus, Qt::Key_Tab);
+          TypeText(dialog->rowValues(), "0.25:0.75:0.05");
+          PressKey(dialog->rowValues(), Qt::Key_Tab);
+          for (int i = 0; i < 3; ++i) PressKey(dialog->columnInput(), Qt::Key_Down);
+          PressKey(dialog->columnInput(), Qt::Key_Tab);
+          TypeText(dialog->columnValues(), "120,240,360");
+          PressKey(dialog->columnValues(), Qt::Key_Return);
+        });
+    driver.expect(
+        "the schedule window", [](QWidget* w) { return qobject_cast<ScheduleWindow*>(w); },
+        [&](QWidget* w) {
+          auto* schedule = qobject_cast<ScheduleWindow*>(w);
+          shown = schedule->schedule();
+          schedule->showChart();
+          for (QChartView* view : schedule->chartViews()) {
+            chartLines += static_cast<int>(view->chart()->series().size());
+          }
+          PressKey(schedule, Qt::Key_Escape);
+        });
+    PressShortcut(window, kWhatIfShortcut);
+  }
+  ASSERT_EQ(shown.rows.size(), 11u);
+  ASSERT_EQ(shown.columns.size(), 4u);
+  EXPECT_EQ(shown.columns[0].name, "interest_rate_pct");
+  EXPECT_EQ(shown.columns[3].name, "360");
+  EXPECT_EQ(shown.rows[5], (std::vector<std::string>{"0.50", "2220.41", "1432.86", "1199.10"}));
+  EXPECT_EQ(chartLines, 3) << "a line per column value";
+}
+
+TEST(WhatIfDialogs, GoalSeekFromTheKeyboardWritesTheInputAndPressesTheSection) {
+  OpenForm form("ROA_3_2");
+  form.type("total_assets", "300");
+  QWidget* window = form.window()->window();
+  ShowActive(window);
+  {
+    ModalDriver driver;
+    driver.expect(
+        "the goal seek dialog", [](QWidget* w) { return HasObjectName(w, "goal-seek-dialog"); },
+        [](QWidget* w) {
+          auto* dialog = qobject_cast<GoalSeekDialog*>(w);
+          ASSERT_NE(dialog, nullptr);
+          const std::vector<QWidget*> stops = TabStops(dialog->result());
+          ASSERT_GE(stops.size(), 3u);
+          EXPECT_EQ(stops[1], dialog->target());
+          EXPECT_EQ(stops[2], dialog->input());
+          EXPECT_EQ(dialog->target()->accessibleName(), "Target value");
+          PressKey(dialog->result(), Qt::Key_Tab);
+          TypeText(dialog->target(), "15");
+          PressKey(dialog->target(), Qt::Key_Return);
+        });
+    PressShortcut(window, kGoalSeekShortcut);
+  }
+  EXPECT_EQ(form.text("net_profit"), "45");
+  EXPECT_EQ(form.text("roa_pct"), "15.00");
+
+  // Escape leaves everything as it was; an unreachable target says why and keeps the dialog.
+  form.type("total_assets", "0");
+  ShowActive(window);
+  {
+    ModalDriver driver;
+    driver.expect(
+        "the goal seek dialog", [](QWidget* w) { return HasObjectName(w, "goal-seek-dialog"); },
+        [](QWidget* w) {
+          auto* dialog = qobject_cast<GoalSeekDialog*>(w);
+          TypeText(dialog->target(), "15");
+          QTimer::singleShot(0, dialog, [dialog] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, dialog) << "a message box says why";
+            EXPECT_TRUE(qobject_cast<QMessageBox*>(box)->text().startsWith("No value of"));
+            PressKey(box, Qt::Key_Return);
+            PressKey(dialog, Qt::Key_Escape);
+          });
+          PressKey(dialog->target(), Qt::Key_Return);
+        });
+    PressShortcut(window, kGoalSeekShortcut);
+  }
+  EXPECT_EQ(form.text("net_profit"), "45");
+}
+
+}  // namespace
+}  // namespace vertora::gui_test
