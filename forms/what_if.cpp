@@ -312,7 +312,9 @@ Schedule WhatIfSchedule(const WhatIfGrid& grid,
     schedule.title = "What-if table";
   }
   schedule.title += " (" + grid.form + ")";
-  for (const auto& [id, text] : fields) {
+  for (const auto& field : fields) {
+    const int id = field.first;
+    const std::u16string& text = field.second;
     const bool varied = std::any_of(grid.varied.begin(), grid.varied.end(),
                                     [id](const VariedInput& v) { return v.input->id == id; });
     if (!varied && Reads(*grid.section, id)) {

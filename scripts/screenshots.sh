@@ -44,5 +44,6 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$1/tests/vertora_gui_tests" --gtest_filter=ScheduleScreenshot.* --gtest_brief=1
 ' grab "$build" "$out"
 mkdir -p docs
-cp "$out/schedule-table.png" "$out/schedule-chart.png" docs/
+cp "$out/schedule-table.png" "$out/schedule-chart.png" "$out/what-if-table.png" \
+  "$out/what-if-chart.png" docs/
 echo "Pictures in $out"

@@ -9,10 +9,16 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include "app/catalogue.h"
+#include "forms/what_if.h"
 #include "platform/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
@@ -148,6 +154,37 @@ TEST(WhatIfDialogs, GoalSeekFromTheKeyboardWritesTheInputAndPressesTheSection) {
     PressShortcut(window, kGoalSeekShortcut);
   }
   EXPECT_EQ(form.text("net_profit"), "45");
+}
+
+// Pictures of a two-input table and its chart for README, into
+// $VERTORA_SCREENSHOT_DIR when set; scripts/screenshots.sh runs it on a
+// virtual X display.
+TEST(ScheduleScreenshot, WhatIfTableAndChart) {
+  QTemporaryDir scratch;
+  const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
+                             ? scratch.path()
+                             : qEnvironmentVariable("VERTORA_SCREENSHOT_DIR");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const FormSpec& form = *FindForm("PASKOLOS_6_7");
+  const std::vector<std::pair<int, std::u16string>> fields = {{1442, u"200000"}};
+  const WhatIfGrid grid =
+      RunWhatIf({&form,
+                 fields,
+                 {{form.inputNamed("interest_rate_pct"), ValuesOf("0.25:0.75:0.05")},
+                  {form.inputNamed("periods"), ValuesOf("120,180,240,360")}},
+                 {form.resultNamed("period_payment")}});
+  ScheduleWindow window(WhatIfSchedule(grid, fields), nullptr);
+  window.resize(820, 620);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (const auto& [view, name] : {std::pair{ScheduleView::Table, "what-if-table.png"},
+                                   std::pair{ScheduleView::Chart, "what-if-chart.png"}}) {
+    window.showView(view);
+    QApplication::processEvents();
+    const QPixmap picture = window.grab();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QDir(folder).filePath(name))) << name;
+  }
 }
 
 }  // namespace
