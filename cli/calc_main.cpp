@@ -15,8 +15,8 @@
 #include "cli/csv_run.h"
 #include "cli/form_info.h"
 #include "cli/usage_error.h"
-#include "forms/headless_run.h"
 #include "cli/what_if_run.h"
+#include "forms/headless_run.h"
 #include "forms/utf.h"
 
 namespace vertora {

@@ -259,6 +259,8 @@ WhatIfGrid RunWhatIf(const WhatIfRequest& request) {
   grid.results = request.results;
 
   SlotHost host = SectionHost(section, request.fields);
+  // As the form runs it: a worksheet's sections refuse figures beyond a double.
+  const FormSpec* worksheet = request.form->isWorksheet() ? request.form : nullptr;
   const std::size_t rowSlot = SlotOf(section, request.varied[0].input->id);
   const std::size_t columnSlot =
       columns > 1 ? SlotOf(section, request.varied[1].input->id) : section.inputs.size();
@@ -289,7 +291,7 @@ WhatIfGrid RunWhatIf(const WhatIfRequest& request) {
         host.text(columnSlot).clear();
       }
       host.clearMessages();
-      RunSection(section, host);
+      RunSection(section, host, worksheet);
       noteOnce(row, column);
       if (columns > 1) {
         AppendUtf8(cells[column], host.text(resultSlots.front()));
@@ -395,6 +397,7 @@ class Probe {
       targetText_ = FormatResult(request.result->format, request.target);
     }
     whole_ = section.inputs[inputSlot_].rule == InputRule::Natural;
+    worksheet_ = request.form->isWorksheet() ? request.form : nullptr;
   }
 
   // The result minus the target; NaN where the form shows no figure.
@@ -403,7 +406,7 @@ class Probe {
     const std::string text = FixedText(x, whole_);
     AssignUtf8(host_.text(inputSlot_), text);
     host_.clearMessages();
-    RunSection(section_, host_);
+    RunSection(section_, host_, worksheet_);
     const std::u16string& shown = host_.text(resultSlot_);
     if (!IsSignedRealText(shown)) return std::numeric_limits<double>::quiet_NaN();
     // The target as the form would show it is reached; "-0.00" for a target
@@ -428,6 +431,7 @@ class Probe {
   double target_ = 0;
   std::u16string targetText_;  // empty for a result shown as text
   bool whole_ = false;
+  const FormSpec* worksheet_ = nullptr;
   int evaluations_ = 0;
 };
 
