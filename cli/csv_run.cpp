@@ -77,7 +77,7 @@ class RowHost final : public DialogHost {
     othersWritten_ = true;
   }
   // A row has no place for a schedule: its results carry the figures.
-  void showSchedule(const Schedule& /*schedule*/) override {}
+  void showSchedule(const Schedule& /*schedule*/, ScheduleView /*view*/) override {}
   void messageBox(std::u16string_view text, std::u16string_view caption) override {
     if (!messages_.empty()) messages_.append(" | ");
     AppendUtf8(messages_, caption);

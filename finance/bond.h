@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 #include "finance/day_count.h"
 
 namespace vertora {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "finance/amount_list.h"
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 #include "finance/rate_roots.h"
 
 namespace vertora {

@@ -10,7 +10,7 @@
 
 #include "finance/amount_list.h"
 #include "finance/bond.h"
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 #include "finance/day_count.h"
 #include "finance/depreciation.h"
 #include "finance/financial_forms.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 #include "finance/decimal_text.h"
 #include "finance/extra_list.h"
 #include "forms/schedule.h"

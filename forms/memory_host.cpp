@@ -39,9 +39,13 @@ void MemoryHost::setChecked(int buttonId, bool checked) {
   if (checked) checked_.push_back(buttonId);
 }
 
-void MemoryHost::record(Schedule schedule) {
-  if (memory_ == Memory::Latest) schedules_.clear();
+void MemoryHost::record(Schedule schedule, ScheduleView view) {
+  if (memory_ == Memory::Latest) {
+    schedules_.clear();
+    scheduleViews_.clear();
+  }
   schedules_.push_back(std::move(schedule));
+  scheduleViews_.push_back(view);
 }
 
 void MemoryHost::record(ChildRun child) {

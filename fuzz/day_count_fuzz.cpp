@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "finance/bond.h"
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 #include "finance/day_count.h"
 #include "fuzz/fuzz_support.h"
 

@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolTip>
@@ -24,6 +27,8 @@
 #include "platform/access_keys.h"
 #include "platform/artwork.h"
 #include "platform/focus_keys.h"
+#include "platform/qt_text.h"
+#include "report/tab_stops.h"
 
 namespace vertora {
 namespace {
@@ -121,6 +126,38 @@ QLabel* CreateLink(QWidget* parent) {
   // Opens the address with the desktop's own URL handler.
   link->setOpenExternalLinks(true);
   return link;
+}
+
+// A report's tab-separated figures in columns under their headings, and a
+// window not yet shown made wide enough for the longest line.
+void SetReportText(QPlainTextEdit& area, const QString& text) {
+  area.setPlainText(text);
+  const QFontMetricsF metrics(area.font());
+  const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                 static_cast<std::size_t>(text.size()));
+  const std::vector<double> stops = TabStops(
+      view,
+      [&metrics](std::u16string_view piece) {
+        return metrics.horizontalAdvance(ToQt(piece));
+      },
+      2 * metrics.averageCharWidth());
+  QTextOption option = area.document()->defaultTextOption();
+  QList<QTextOption::Tab> tabs;
+  for (const double stop : stops) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+  option.setTabs(tabs);
+  area.document()->setDefaultTextOption(option);
+
+  QWidget* window = area.window();
+  if (window->isVisible()) return;
+  const qreal margins = 2 * area.document()->documentMargin() + 2 * area.frameWidth() +
+                        area.verticalScrollBar()->sizeHint().width();
+  const int needed = int(std::ceil(area.document()->idealWidth() + margins));
+  const int missing = needed - area.width();
+  if (missing <= 0) return;
+  const QScreen* screen = window->screen();
+  const int most = screen != nullptr ? screen->availableGeometry().width() : window->width();
+  window->resize(std::min(window->width() + missing, std::max(window->width(), most)),
+                 window->height());
 }
 
 QPlainTextEdit* CreateTextArea(QWidget* parent) {
@@ -360,7 +397,11 @@ void SetControlText(QWidget* widget, const QString& text) {
   } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    area->setPlainText(shown);
+    if (area->isReadOnly()) {
+      SetReportText(*area, shown);
+    } else {
+      area->setPlainText(shown);
+    }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->textFormat() == Qt::RichText) {
       label->setText(

@@ -61,11 +61,11 @@ constexpr QSize kChartPictureSize(1600, 1200);
 constexpr QSize kChartSvgSize(900, 675);
 constexpr int kCellPadding = 16;  // pixels beside a cell's widest text
 
-// "Amount: 100000.00 · Periods: 360"
+// "Amount: 100000.00 · Periods: 360"; an input left empty is left out.
 QString InputsLine(const Schedule& schedule) {
   QStringList inputs;
   for (const auto& [label, value] : schedule.inputs) {
-    inputs << QString::fromStdString(label + ": " + value);
+    if (!value.empty()) inputs << QString::fromStdString(label + ": " + value);
   }
   return inputs.join(QStringLiteral("  \u00b7  "));
 }
@@ -158,6 +158,12 @@ QWidget* ScheduleWindow::buildTablePage() {
   inputs->setWordWrap(true);
   inputs->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(inputs);
+  if (!schedule_.note.empty()) {
+    auto* note = new QLabel(QString::fromStdString(schedule_.note), page);
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(note);
+  }
 
   rows_ = new QTableView(page);
   totals_ = new QTableView(page);
@@ -200,6 +206,7 @@ QWidget* ScheduleWindow::buildTablePage() {
   count->setAccessibleName(QStringLiteral("Row count"));
   layout->addWidget(count);
   fitColumns();
+  rows_->viewport()->installEventFilter(this);
   return page;
 }
 
@@ -227,9 +234,29 @@ void ScheduleWindow::fitColumns() {
       width = std::max(width, cells.horizontalAdvance(QString::fromStdString(*longestText)) +
                                   cells.horizontalAdvance(u'0'));
     }
-    rows_->setColumnWidth(c, width + kCellPadding);
-    totals_->setColumnWidth(c, width + kCellPadding);
+    fittedWidths_.push_back(width + kCellPadding);
   }
+  spreadColumns();
+}
+
+// The fitted columns, widened alike to fill the table's width.
+void ScheduleWindow::spreadColumns() {
+  const int columns = static_cast<int>(fittedWidths_.size());
+  if (columns == 0) return;
+  int fitted = 0;
+  for (const int width : fittedWidths_) fitted += width;
+  const int spare = std::max(0, rows_->viewport()->width() - fitted);
+  for (int c = 0; c < columns; ++c) {
+    // The remainder goes to the first columns, a pixel each.
+    const int width = fittedWidths_[std::size_t(c)] + spare / columns + (c < spare % columns ? 1 : 0);
+    rows_->setColumnWidth(c, width);
+    totals_->setColumnWidth(c, width);
+  }
+}
+
+bool ScheduleWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rows_->viewport() && event->type() == QEvent::Resize) spreadColumns();
+  return QDialog::eventFilter(watched, event);
 }
 
 void ScheduleWindow::buildChartPage() {
@@ -238,10 +265,10 @@ void ScheduleWindow::buildChartPage() {
     layout->addWidget(new QLabel(QStringLiteral("This schedule has no chart."), chartPage_));
     return;
   }
-  const ScheduleChartData data = ChartData(schedule_);
+  const ScheduleChartFigures figures = ChartFigures(schedule_);
   std::pair<std::unique_ptr<QChart>, QString> charts[] = {
-      {BalanceChart(schedule_, data), QStringLiteral("Balance chart")},
-      {YearlyChart(schedule_, data), QStringLiteral("Interest and principal chart")}};
+      {BalanceChart(figures, font()), QStringLiteral("Line chart")},
+      {YearlyChart(figures, font()), QStringLiteral("Bar chart")}};
   for (auto& [chart, name] : charts) {
     auto* view = new QChartView(chart.release(), chartPage_);
     view->setRenderHint(QPainter::Antialiasing);
@@ -266,6 +293,9 @@ void ScheduleWindow::styleCharts() {
 void ScheduleWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) styleCharts();
+  if (event->type() == QEvent::FontChange) {
+    for (QChartView* view : chartViews_) ApplyChartFont(*view->chart(), font());
+  }
 }
 
 ScheduleView ScheduleWindow::view() const {

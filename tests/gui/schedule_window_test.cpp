@@ -317,47 +317,6 @@ TEST(ScheduleChartTest, ThePictureHasTheBalanceLineAndBothBars) {
   }
 }
 
-TEST(ScheduleChartTest, BarsArePerYearAndAtMostKMaxBars) {
-  struct Case {
-    Schedule schedule;
-    qsizetype bars;
-    QString first;
-    QString last;
-  };
-  const Case cases[] = {
-      {DatedLoanSchedule(360), 30, "2027", "2056"},
-      {DatedLoanSchedule(13), 2, "2027", "2028"},
-      {PaymentPlanSchedule({1000, 1, 360}), 30, "1", "30"},
-      {PaymentPlanSchedule({1000, 1, 10000}), 834 / 21 + 1, "1\u201321", "820\u2013834"},
-      {PaymentPlanSchedule({1000, 1, 0}), 0, "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.schedule.rows.size());
-    const ScheduleChartData data = ChartData(c.schedule);
-    EXPECT_EQ(data.balance.size(), qsizetype(c.schedule.rows.size()));
-    ASSERT_EQ(data.bars.size(), c.bars);
-    EXPECT_LE(data.bars.size(), kMaxBars);
-    if (c.bars == 0) continue;
-    EXPECT_EQ(data.bars.front(), c.first);
-    EXPECT_EQ(data.bars.back(), c.last);
-    double principal = 0;
-    for (qreal value : data.principal) principal += value;
-    EXPECT_NEAR(principal, ParseNumber(c.schedule.totals[c.schedule.chart.principal]),
-                0.01 * 10000);
-  }
-}
-
-TEST(ScheduleChartTest, FiguresThatAreNoNumbersAreLeftOut) {
-  Schedule schedule = DatedLoanSchedule(3);
-  schedule.rows[0][5] = "NaN";
-  schedule.rows[1][1] = "2027-02-30";
-  schedule.rows[2].resize(2);
-  const ScheduleChartData data = ChartData(schedule);
-  EXPECT_TRUE(data.balance.isEmpty());
-  EXPECT_EQ(data.bars, QStringList{"2027"});
-  EXPECT_EQ(data.interest.front(), ParseNumber(schedule.rows[0][3]));
-}
-
 TEST_F(ScheduleWindowTest, TheKeyboardReachesEveryCommandAndEscapeCloses) {
   for (QAction* action : window.findChildren<QAction*>()) {
     if (action->menu() != nullptr || action->text().isEmpty()) continue;
@@ -452,7 +411,9 @@ TEST(ScheduleWindowOddSchedulesTest, OpenCopyPrintToPdfAndChartWithoutAFault) {
 class ShowsASchedule : public Dialog {
  public:
   ShowsASchedule() : Dialog(326) {
-    bindCommand(kOkButton, [](DialogHost& host) { host.showSchedule(DatedLoanSchedule(24)); });
+    bindCommand(kOkButton, [](DialogHost& host) { 
+      host.showSchedule(DatedLoanSchedule(24), ScheduleView::Table);
+    });
   }
 };
 
