@@ -71,6 +71,11 @@ class LabelFitter : public QObject {
   }
 
   void fit(const QRectF& plot, bool always = false) {
+    // Before its first layout a chart's plot area is not yet set.
+    const bool laidOut = std::isfinite(plot.width()) && std::isfinite(plot.height()) &&
+                         plot.width() >= 1 && plot.height() >= 1 && plot.width() < 1e6 &&
+                         plot.height() < 1e6;
+    if (!laidOut) return;
     const QSize size = plot.size().toSize();
     if (!always && size == fitted_) return;
     fitted_ = size;
@@ -164,7 +169,10 @@ void SetFonts(QChart& chart, const QFont& font) {
 }
 
 void Refit(QChart& chart) {
-  if (auto* fitter = chart.findChild<LabelFitter*>()) fitter->refit();
+  // LabelFitter has no meta-object of its own, so qobject_cast cannot tell it.
+  for (QObject* child : chart.children()) {
+    if (auto* fitter = dynamic_cast<LabelFitter*>(child)) fitter->refit();
+  }
 }
 
 }  // namespace
@@ -300,13 +308,13 @@ void RenderScheduleChart(QPainter& painter, const QRectF& target, const Schedule
   std::unique_ptr<QChart> charts[] = {BalanceChart(figures, font), YearlyChart(figures, font)};
   for (int i = 0; i < 2; ++i) {
     ApplyChartStyle(*charts[i], style);
-    charts[i]->setGeometry(halves[i]);
+    QChart* chart = charts[i].release();
+    scene.addItem(chart);  // the scene owns it from now on
+    chart->setGeometry(halves[i]);
     // Laid out, the labels fitted to the plot, and laid out again.
-    charts[i]->layout()->activate();
-    Refit(*charts[i]);
-    charts[i]->layout()->invalidate();
-    charts[i]->layout()->activate();
-    scene.addItem(charts[i].release());  // the scene owns it from now on
+    chart->layout()->activate();
+    Refit(*chart);
+    chart->layout()->activate();
   }
   scene.render(&painter, target, scene.sceneRect());
 }
