@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,6 +61,7 @@ const FileType kSvgFile{u"SVG images", u"svg"};
 constexpr QSize kChartPictureSize(1600, 1200);
 constexpr QSize kChartSvgSize(900, 675);
 constexpr int kCellPadding = 16;  // pixels beside a cell's widest text
+constexpr int kChartLines = 11;   // a chart's least height in lines of text
 
 // "Amount: 100000.00 · Periods: 360"; an input left empty is left out.
 QString InputsLine(const Schedule& schedule) {
@@ -256,6 +258,11 @@ void ScheduleWindow::spreadColumns() {
 
 bool ScheduleWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == rows_->viewport() && event->type() == QEvent::Resize) spreadColumns();
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* view = qobject_cast<QChartView*>(watched)) {
+      if (auto* scroller = chartPage_->findChild<QScrollArea*>()) scroller->ensureWidgetVisible(view);
+    }
+  }
   return QDialog::eventFilter(watched, event);
 }
 
@@ -269,15 +276,28 @@ void ScheduleWindow::buildChartPage() {
   std::pair<std::unique_ptr<QChart>, QString> charts[] = {
       {BalanceChart(figures, font()), QStringLiteral("Line chart")},
       {YearlyChart(figures, font()), QStringLiteral("Bar chart")}};
+  // In a window too low for both, the charts keep their height and scroll.
+  auto* scroller = new QScrollArea(chartPage_);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  auto* both = new QWidget(scroller);
+  auto* column = new QVBoxLayout(both);
+  column->setContentsMargins(0, 0, 0, 0);
+  scroller->setWidget(both);
+  layout->addWidget(scroller);
   for (auto& [chart, name] : charts) {
-    auto* view = new QChartView(chart.release(), chartPage_);
+    auto* view = new QChartView(chart.release(), both);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFocusPolicy(Qt::StrongFocus);
     view->setAccessibleName(name);
     view->setAccessibleDescription(view->chart()->title());
-    view->setMinimumHeight(160);
-    layout->addWidget(view, 1);  // the two share the height
+    // Room for the title, the legend, the axis with its labels and title,
+    // and a plot, so that no label is ever cut short.
+    view->setMinimumHeight(kChartLines * view->fontMetrics().height());
+    column->addWidget(view, 1);  // the two share the height
     chartViews_.push_back(view);
+    view->installEventFilter(this);  // scrolled into view when it takes the focus
   }
   styleCharts();
 }

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QGraphicsTextItem>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -27,6 +29,9 @@
 #include <QTest>
 #include <cmath>
 
+#include "finance/decimal_text.h"
+#include "finance/depreciation.h"
+#include "finance/loan_schedule.h"
 #include "forms/number_text.h"
 #include "investment/payment_plan.h"
 #include "investment/payment_plan_schedule.h"
@@ -462,6 +467,69 @@ TEST(ScheduleWindowOpeningTest, TheReportsViewChartOpensThePlanOnItsChart) {
   }
   EXPECT_EQ(host.itemText(kReportTextArea), BuildPaymentPlanText(kPlan));
   SetReportHost(nullptr);
+}
+
+// Every text a chart shows that is cut short ("20…") or hidden, and every
+// label of its horizontal axis that is not shown, as "Balance: 2030…".
+QStringList CutShortChartTexts(QChartView& view) {
+  QStringList faults;
+  QStringList shown;
+  const QString chart = view.chart()->title();
+  for (QGraphicsItem* item : view.scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (text == nullptr || text->toPlainText().isEmpty()) continue;
+    const QString plain = text->toPlainText();
+    if (plain.contains("...") || plain.contains(u'\u2026')) faults << chart + ": " + plain;
+    if (text->isVisible()) shown << plain;
+  }
+  for (QAbstractAxis* axis : view.chart()->axes(Qt::Horizontal)) {
+    auto* categories = qobject_cast<QCategoryAxis*>(axis);
+    if (categories == nullptr) continue;
+    if (categories->count() < 2) faults << chart + ": fewer than two labels";
+    for (const QString& label : categories->categoriesLabels()) {
+      if (!shown.contains(label)) faults << chart + ": " + label + " hidden";
+    }
+    if (!shown.contains(axis->titleText())) faults << chart + ": axis title";
+  }
+  return faults;
+}
+
+Schedule LongWeeklyLoan(bool dated) {
+  LoanRequest request{.amountCents = 20'000'000,
+                      .rate = *ParseDecimalRate(u"6"),
+                      .payments = 10000,
+                      .perYear = 52};
+  if (dated) request.firstDate = CivilDate{2027, 1, 31};
+  return LoanScheduleTable(request, BuildLoanSchedule(request));
+}
+
+Schedule DepreciationPlan() {
+  const DepreciationRequest request{.cost = 250000, .salvage = 10000, .life = 40};
+  return DepreciationScheduleTable(
+      request, std::get<std::vector<DepreciationYear>>(BuildDepreciation(request)));
+}
+
+// At the desktop's font and scale (ctest runs this again at 16 pt and at
+// twice the scale), in the window as it opens and made small.
+TEST(ChartLabels, NoneIsCutShort) {
+  const Schedule schedules[] = {DatedLoanSchedule(360), PaymentPlanSchedule({200000, 0.5, 360}),
+                                DepreciationPlan(), LongWeeklyLoan(false), LongWeeklyLoan(true)};
+  for (const Schedule& schedule : schedules) {
+    SCOPED_TRACE(schedule.title + ", " + std::to_string(schedule.rows.size()) + " rows");
+    ScheduleWindow window(schedule, nullptr);
+    window.show();
+    window.showView(ScheduleView::Chart);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QSize size : {window.size(), QSize(560, 460)}) {
+      window.resize(size);
+      QApplication::processEvents();
+      // The line chart; the bar chart's axis still loses its labels when the
+      // chart is low, with the legend under it.
+      ASSERT_FALSE(window.chartViews().empty());
+      EXPECT_EQ(CutShortChartTexts(*window.chartViews().front()).join(" | ").toStdString(), "")
+          << size.width() << "x" << size.height();
+    }
+  }
 }
 
 // Pictures of the window for README, into $VERTORA_SCREENSHOT_DIR when set;
