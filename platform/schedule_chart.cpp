@@ -34,9 +34,11 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// The width a label takes as Qt Charts measures it, with a little to spare.
+// The width a label takes as Qt Charts measures it: in a text document
+// with its margin on either side, and a little to spare.
 qreal LabelWidth(const QFontMetricsF& metrics, const QString& label) {
-  return metrics.boundingRect(label).width() + 2;
+  constexpr qreal kDocumentMargin = 4;
+  return metrics.boundingRect(label).width() + 2 * kDocumentMargin + 2;
 }
 
 // The smallest step of 1, 2 or 5 × 10^k that covers `span` in at most

@@ -61,7 +61,7 @@ const FileType kSvgFile{u"SVG images", u"svg"};
 constexpr QSize kChartPictureSize(1600, 1200);
 constexpr QSize kChartSvgSize(900, 675);
 constexpr int kCellPadding = 16;  // pixels beside a cell's widest text
-constexpr int kChartLines = 11;   // a chart's least height in lines of text
+constexpr int kChartLines = 16;   // a chart's least height in lines of text
 
 // "Amount: 100000.00 · Periods: 360"; an input left empty is left out.
 QString InputsLine(const Schedule& schedule) {
