@@ -24,8 +24,8 @@
 #include <optional>
 #include <string>
 
-#include "forms/calendar.h"
 #include "finance/day_count.h"
+#include "forms/calendar.h"
 
 namespace vertora {
 

@@ -274,10 +274,8 @@ Schedule LoanScheduleTable(const LoanRequest& request, const LoanSchedule& sched
   table.title = "Loan schedule";
   // What was left empty is left out, and with it what only applies to it.
   table.inputs = {
-      {"Amount", CentsText(request.amountCents)},
-      {"Rate", RateText(request.rate)},
-      {"Payments", std::to_string(request.payments)},
-      {"Per year", std::to_string(request.perYear)},
+      {"Amount", CentsText(request.amountCents)},     {"Rate", RateText(request.rate)},
+      {"Payments", std::to_string(request.payments)}, {"Per year", std::to_string(request.perYear)},
       {"Type", LoanTypeName(request.type)},
   };
   if (request.firstDate) table.inputs.emplace_back("First date", FormatIsoDate(*request.firstDate));
@@ -304,7 +302,8 @@ Schedule LoanScheduleTable(const LoanRequest& request, const LoanSchedule& sched
     cells.reserve(table.columns.size());
     cells.push_back(std::to_string(row.number));
     if (dated) cells.push_back(row.date ? FormatIsoDate(*row.date) : "");
-    for (const std::int64_t cents : {row.payment, row.interest, row.principal, row.extra, row.balance}) {
+    for (const std::int64_t cents :
+         {row.payment, row.interest, row.principal, row.extra, row.balance}) {
       cells.push_back(CentsText(cents));
     }
     payments += row.payment;

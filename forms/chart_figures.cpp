@@ -69,8 +69,7 @@ void NameBars(const Schedule& schedule, ScheduleChartFigures& figures) {
     what = figures.interestName + figures.principalName;
   }
   const int span = figures.yearsPerBar;
-  figures.barsTitle =
-      what + (span == 1 ? " per year" : " per " + std::to_string(span) + " years");
+  figures.barsTitle = what + (span == 1 ? " per year" : " per " + std::to_string(span) + " years");
   figures.barsAxisTitle = span == 1 ? "Year" : "Years";
 }
 
@@ -112,8 +111,8 @@ std::vector<ChartTick> DateTicks(long firstDay, long lastDay, int most) {
   if (last.year - firstYear + 1 >= 2) {
     const long step = RoundStep(firstYear, last.year, most);
     for (long year = (firstYear + step - 1) / step * step; year <= last.year; year += step) {
-      ticks.push_back({static_cast<double>(DayNumber({static_cast<int>(year), 1, 1})),
-                       std::to_string(year)});
+      ticks.push_back(
+          {static_cast<double>(DayNumber({static_cast<int>(year), 1, 1})), std::to_string(year)});
     }
     return ticks;
   }
@@ -179,9 +178,9 @@ bool HasChart(const Schedule& schedule) {
 
 std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most) {
   if (figures.balance.empty() || most < 1) return {};
-  const auto [low, high] = std::minmax_element(
-      figures.balance.begin(), figures.balance.end(),
-      [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+  const auto [low, high] =
+      std::minmax_element(figures.balance.begin(), figures.balance.end(),
+                          [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
   if (!figures.dated) return RowTicks(high->x, most);
   return DateTicks(static_cast<long>(low->x), static_cast<long>(high->x), most);
 }

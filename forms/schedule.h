@@ -23,8 +23,8 @@ struct ScheduleChart {
   int balance = -1;
   int interest = -1;
   int principal = -1;
-  int date = -1;         // dated schedules plot against dates
-  int rowsPerYear = 12;  // rows that make a year's bar when undated
+  int date = -1;                // dated schedules plot against dates
+  int rowsPerYear = 12;         // rows that make a year's bar when undated
   std::string row = "Payment";  // what one row is, naming the undated axis
 };
 

@@ -17,9 +17,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
 #include <limits>
@@ -137,9 +137,7 @@ void SetReportText(QPlainTextEdit& area, const QString& text) {
                                  static_cast<std::size_t>(text.size()));
   const std::vector<double> stops = TabStops(
       view,
-      [&metrics](std::u16string_view piece) {
-        return metrics.horizontalAdvance(ToQt(piece));
-      },
+      [&metrics](std::u16string_view piece) { return metrics.horizontalAdvance(ToQt(piece)); },
       2 * metrics.averageCharWidth());
   QTextOption option = area.document()->defaultTextOption();
   QList<QTextOption::Tab> tabs;

@@ -27,7 +27,8 @@ constexpr int kTabStopChars = 8;  // beyond the set stops, every eight average c
 std::vector<double> ColumnStops(const QPainter& painter, std::u16string_view text) {
   const QFontMetricsF metrics(painter.font(), painter.device());
   return TabStops(
-      text, [&metrics](std::u16string_view piece) { return metrics.horizontalAdvance(ToQt(piece)); },
+      text,
+      [&metrics](std::u16string_view piece) { return metrics.horizontalAdvance(ToQt(piece)); },
       2 * metrics.averageCharWidth());
 }
 

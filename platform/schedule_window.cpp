@@ -250,7 +250,8 @@ void ScheduleWindow::spreadColumns() {
   const int spare = std::max(0, rows_->viewport()->width() - fitted);
   for (int c = 0; c < columns; ++c) {
     // The remainder goes to the first columns, a pixel each.
-    const int width = fittedWidths_[std::size_t(c)] + spare / columns + (c < spare % columns ? 1 : 0);
+    const int width =
+        fittedWidths_[std::size_t(c)] + spare / columns + (c < spare % columns ? 1 : 0);
     rows_->setColumnWidth(c, width);
     totals_->setColumnWidth(c, width);
   }
@@ -260,7 +261,8 @@ bool ScheduleWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == rows_->viewport() && event->type() == QEvent::Resize) spreadColumns();
   if (event->type() == QEvent::FocusIn) {
     if (auto* view = qobject_cast<QChartView*>(watched)) {
-      if (auto* scroller = chartPage_->findChild<QScrollArea*>()) scroller->ensureWidgetVisible(view);
+      if (auto* scroller = chartPage_->findChild<QScrollArea*>())
+        scroller->ensureWidgetVisible(view);
     }
   }
   return QDialog::eventFilter(watched, event);

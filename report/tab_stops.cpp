@@ -38,7 +38,7 @@ std::vector<double> TabStops(std::u16string_view text, const TextWidth& width, d
   }
   // The columns are the texts between runs of tabs; `tabs[k]` tabs come
   // before column k + 1.
-  std::vector<double> widest;    // per column
+  std::vector<double> widest;     // per column
   std::vector<std::size_t> tabs;  // per gap between columns
   std::size_t firstTabbed = lines.size();
   for (std::size_t l = 0; l < lines.size(); ++l) {

@@ -25,8 +25,8 @@ Schedule Loan(int payments, int perYear, std::optional<CivilDate> first) {
 
 Schedule Depreciation(int life) {
   const DepreciationRequest request{.cost = 10000, .salvage = 1000, .life = life};
-  return DepreciationScheduleTable(request,
-                                   std::get<std::vector<DepreciationYear>>(BuildDepreciation(request)));
+  return DepreciationScheduleTable(
+      request, std::get<std::vector<DepreciationYear>>(BuildDepreciation(request)));
 }
 
 double Total(const Schedule& schedule, int column) {
@@ -135,17 +135,26 @@ TEST(ChartFigures, TimeTicksAreRoundAndEven) {
   };
   const CivilDate jan31{2027, 1, 31};
   const Case cases[] = {
-      {"30 years, 7 ticks", Loan(360, 12, jan31), 7,
+      {"30 years, 7 ticks",
+       Loan(360, 12, jan31),
+       7,
        {"2030", "2035", "2040", "2045", "2050", "2055"}},
       {"30 years, 3 ticks", Loan(360, 12, jan31), 3, {"2030", "2040", "2050"}},
-      {"30 years, room for all", Loan(360, 12, jan31), 40,
+      {"30 years, room for all",
+       Loan(360, 12, jan31),
+       40,
        {"2028", "2029", "2030", "2031", "2032", "2033", "2034", "2035", "2036", "2037",
         "2038", "2039", "2040", "2041", "2042", "2043", "2044", "2045", "2046", "2047",
         "2048", "2049", "2050", "2051", "2052", "2053", "2054", "2055", "2056"}},
       {"one year: months", Loan(12, 12, jan31), 4, {"2027-04", "2027-07", "2027-10"}},
-      {"undated payments", Loan(360, 12, std::nullopt), 8,
+      {"undated payments",
+       Loan(360, 12, std::nullopt),
+       8,
        {"50", "100", "150", "200", "250", "300", "350"}},
-      {"10,000 payments", Loan(10000, 52, std::nullopt), 5, {"2000", "4000", "6000", "8000", "10000"}},
+      {"10,000 payments",
+       Loan(10000, 52, std::nullopt),
+       5,
+       {"2000", "4000", "6000", "8000", "10000"}},
       {"one payment", Loan(1, 12, jan31), 5, {"2027-01-31"}},
   };
   for (const Case& c : cases) {
@@ -164,8 +173,8 @@ TEST(ChartFigures, BarTicksLabelEveryKthBar) {
   const ScheduleChartFigures figures = ChartFigures(Loan(360, 12, CivilDate{2027, 1, 31}));
   EXPECT_EQ(Labels(BarTicks(figures, 40)).size(), 30u);
   const std::vector<ChartTick> ticks = BarTicks(figures, 7);
-  EXPECT_EQ(Labels(ticks), (std::vector<std::string>{"2027", "2032", "2037", "2042", "2047",
-                                                     "2052"}));
+  EXPECT_EQ(Labels(ticks),
+            (std::vector<std::string>{"2027", "2032", "2037", "2042", "2047", "2052"}));
   EXPECT_EQ(ticks[1].at, 5.0);
   EXPECT_TRUE(BarTicks(figures, 0).empty());
 }

@@ -57,10 +57,9 @@ TEST(LoanPlannerTable, EveryRowAddsUpAndTheTotalsReconcile) {
     const json& table = outcome["table"];
     // A Date column only when there are dates.
     const bool dated = fields.contains("first_date");
-    const json columns = dated ? json({"number", "date", "payment", "interest", "principal",
-                                       "extra", "balance"})
-                               : json({"number", "payment", "interest", "principal", "extra",
-                                       "balance"});
+    const json columns =
+        dated ? json({"number", "date", "payment", "interest", "principal", "extra", "balance"})
+              : json({"number", "payment", "interest", "principal", "extra", "balance"});
     EXPECT_EQ(table["columns"], columns);
     const std::size_t payment = dated ? 2 : 1;
     const std::size_t interestAt = payment + 1, principal = payment + 2, extra = payment + 3,
@@ -143,8 +142,7 @@ TEST(LoanPlannerCalc, TableTextAlignsTheColumnsUnderTheInputs) {
       Calc({"LOAN_PLANNER", "amount=10000", "rate=0", "payments=7", "--table", "text"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Amount: 10000.00\nRate: 0 %\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  7   1428.58      0.00    1428.58   0.00     0.00\n"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("  7   1428.58      0.00    1428.58   0.00     0.00\n"), std::string::npos)
       << run.out;
 }
 

@@ -43,7 +43,8 @@ TEST(TabStops, EachColumnStandsUnderItsHeadingWhateverTheWidths) {
   ASSERT_EQ(stops.size(), 4u);
   EXPECT_EQ(stops[1], 17);
   EXPECT_EQ(stops[3], 30);
-  for (std::u16string_view row : {u"1 of: 12.5\t\t3.25\t\t100.00", u"10 of: 1234.75\t\t0.00\t\t1.00"}) {
+  for (std::u16string_view row :
+       {u"1 of: 12.5\t\t3.25\t\t100.00", u"10 of: 1234.75\t\t0.00\t\t1.00"}) {
     const std::vector<double> starts = Starts(row, stops);
     ASSERT_EQ(starts.size(), 5u);
     EXPECT_EQ(starts[2], 17) << "under SECOND";

@@ -9,16 +9,17 @@
 #include <QAction>
 #include <QBarSet>
 #include <QCategoryAxis>
-#include <QGraphicsTextItem>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStackedBarSeries>
@@ -27,6 +28,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 
 #include "finance/decimal_text.h"
@@ -416,7 +420,7 @@ TEST(ScheduleWindowOddSchedulesTest, OpenCopyPrintToPdfAndChartWithoutAFault) {
 class ShowsASchedule : public Dialog {
  public:
   ShowsASchedule() : Dialog(326) {
-    bindCommand(kOkButton, [](DialogHost& host) { 
+    bindCommand(kOkButton, [](DialogHost& host) {
       host.showSchedule(DatedLoanSchedule(24), ScheduleView::Table);
     });
   }
@@ -469,6 +473,46 @@ TEST(ScheduleWindowOpeningTest, TheReportsViewChartOpensThePlanOnItsChart) {
   SetReportHost(nullptr);
 }
 
+// The plan's figures stand under their headings in every row, the first
+// included, and the window opens wide enough for a whole line.
+TEST(ReportPlanText, FiguresStandUnderTheirHeadingsInAWideEnoughWindow) {
+  ReportWindow report([] { return BuildPaymentPlanText(kPlan); }, nullptr, nullptr);
+  QtDialogHost host(report, nullptr);
+  report.onInitDialog(host);
+  host.widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.widget()));
+  auto* area = host.widget()->findChild<QPlainTextEdit*>();
+  ASSERT_NE(area, nullptr);
+  const QTextDocument& document = *area->document();
+  // Where the text at `at` of block `block` starts on screen.
+  const auto x = [&](int block, int at) {
+    const QTextBlock line = document.findBlockByNumber(block);
+    return line.layout()->lineForTextPosition(at).cursorToX(at);
+  };
+  const QString header = document.findBlockByNumber(2).text();
+  ASSERT_TRUE(header.contains(u'\u2022')) << header.toStdString();
+  QList<int> headings;  // the last three: interest, capital, balance
+  for (qsizetype at = header.indexOf(u'\u2022'); at >= 0; at = header.indexOf(u'\u2022', at + 1)) {
+    headings << int(at);
+  }
+  ASSERT_EQ(headings.size(), 5);
+  for (const int row : {4, 12, 13, 363}) {
+    const QString text = document.findBlockByNumber(row).text();
+    SCOPED_TRACE(text.toStdString());
+    QList<int> figures;  // after each run of tabs
+    for (qsizetype at = 1; at < text.size(); ++at) {
+      if (text[at - 1] == u'\t' && text[at] != u'\t') figures << int(at);
+    }
+    ASSERT_EQ(figures.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(x(row, figures[k]), x(2, headings[k + 2]), 1.0) << "column " << k + 2;
+    }
+    EXPECT_LE(document.findBlockByNumber(row).layout()->lineAt(0).naturalTextWidth(),
+              area->viewport()->width())
+        << "the whole line in view";
+  }
+}
+
 // Every text a chart shows that is cut short ("20…") or hidden, and every
 // label of its horizontal axis that is not shown, as "Balance: 2030…".
 QStringList CutShortChartTexts(QChartView& view) {
@@ -495,10 +539,8 @@ QStringList CutShortChartTexts(QChartView& view) {
 }
 
 Schedule LongWeeklyLoan(bool dated) {
-  LoanRequest request{.amountCents = 20'000'000,
-                      .rate = *ParseDecimalRate(u"6"),
-                      .payments = 10000,
-                      .perYear = 52};
+  LoanRequest request{
+      .amountCents = 20'000'000, .rate = *ParseDecimalRate(u"6"), .payments = 10000, .perYear = 52};
   if (dated) request.firstDate = CivilDate{2027, 1, 31};
   return LoanScheduleTable(request, BuildLoanSchedule(request));
 }
