@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/access_keys.h"
@@ -128,6 +129,32 @@ QLabel* CreateLink(QWidget* parent) {
   return link;
 }
 
+// Widens a window as it is first shown, its children laid out by then,
+// until `area` is `needed` wide or the window as wide as the screen allows.
+class WidenOnShow : public QObject {
+ public:
+  WidenOnShow(QWidget& area, int needed) : QObject(&area), area_(area), needed_(needed) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    window->removeEventFilter(this);
+    const int missing = needed_ - area_.width();
+    const QScreen* screen = window->screen();
+    if (missing > 0 && screen != nullptr) {
+      const int most = screen->availableGeometry().width();
+      window->resize(std::min(window->width() + missing, std::max(window->width(), most)),
+                     window->height());
+    }
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget& area_;
+  int needed_;
+};
+
 // A report's tab-separated figures in columns under their headings, and a
 // window not yet shown made wide enough for the longest line.
 void SetReportText(QPlainTextEdit& area, const QString& text) {
@@ -149,13 +176,22 @@ void SetReportText(QPlainTextEdit& area, const QString& text) {
   if (window->isVisible()) return;
   const qreal margins = 2 * area.document()->documentMargin() + 2 * area.frameWidth() +
                         area.verticalScrollBar()->sizeHint().width();
-  const int needed = int(std::ceil(area.document()->idealWidth() + margins));
-  const int missing = needed - area.width();
-  if (missing <= 0) return;
-  const QScreen* screen = window->screen();
-  const int most = screen != nullptr ? screen->availableGeometry().width() : window->width();
-  window->resize(std::min(window->width() + missing, std::max(window->width(), most)),
-                 window->height());
+  // The longest line as the stops set it out.
+  qreal widest = 0;
+  for (const QString& line : text.split(u'\n')) {
+    qreal x = 0;
+    const QStringList pieces = line.split(u'\t');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      if (i > 0) {
+        const auto next = std::upper_bound(stops.begin(), stops.end(), x);
+        const qreal even = option.tabStopDistance();
+        x = next != stops.end() ? *next : (std::floor(x / even) + 1) * even;
+      }
+      x += metrics.horizontalAdvance(pieces[i]);
+    }
+    widest = std::max(widest, x);
+  }
+  window->installEventFilter(new WidenOnShow(area, int(std::ceil(widest + margins))));
 }
 
 QPlainTextEdit* CreateTextArea(QWidget* parent) {
