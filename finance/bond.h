@@ -24,8 +24,8 @@
 #include <optional>
 #include <string>
 
-#include "finance/calendar.h"
 #include "finance/day_count.h"
+#include "forms/calendar.h"
 
 namespace vertora {
 

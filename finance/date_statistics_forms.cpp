@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "finance/amount_list.h"
-#include "finance/calendar.h"
 #include "finance/day_count.h"
 #include "finance/financial_forms.h"
 #include "finance/statistics.h"
+#include "forms/calendar.h"
 #include "forms/utf.h"
 
 namespace vertora {

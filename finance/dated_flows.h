@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "finance/amount_list.h"
-#include "finance/calendar.h"
 #include "finance/rate_roots.h"
+#include "forms/calendar.h"
 
 namespace vertora {
 

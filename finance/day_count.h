@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 
 namespace vertora {
 

@@ -296,7 +296,8 @@ Schedule DepreciationScheduleTable(const DepreciationRequest& request,
   const double total = years.empty() ? 0.0 : years.back().accumulated;
   schedule.totals = {"", MoneyText(total), "", ""};
   // The book value falls as a line; each year's depreciation is its bar.
-  schedule.chart = {.balance = 3, .interest = -1, .principal = 1, .date = -1, .rowsPerYear = 1};
+  schedule.chart = {
+      .balance = 3, .interest = -1, .principal = 1, .date = -1, .rowsPerYear = 1, .row = "Year"};
   return schedule;
 }
 

@@ -10,10 +10,10 @@
 
 #include "finance/amount_list.h"
 #include "finance/bond.h"
-#include "finance/calendar.h"
 #include "finance/day_count.h"
 #include "finance/depreciation.h"
 #include "finance/financial_forms.h"
+#include "forms/calendar.h"
 #include "forms/utf.h"
 
 namespace vertora {

@@ -272,45 +272,55 @@ LoanSchedule BuildLoanScheduleAtPayment(const LoanRequest& request, std::int64_t
 Schedule LoanScheduleTable(const LoanRequest& request, const LoanSchedule& schedule) {
   Schedule table;
   table.title = "Loan schedule";
+  // What was left empty is left out, and with it what only applies to it.
   table.inputs = {
-      {"Amount", CentsText(request.amountCents)},
-      {"Rate", RateText(request.rate)},
-      {"Payments", std::to_string(request.payments)},
-      {"Per year", std::to_string(request.perYear)},
+      {"Amount", CentsText(request.amountCents)},     {"Rate", RateText(request.rate)},
+      {"Payments", std::to_string(request.payments)}, {"Per year", std::to_string(request.perYear)},
       {"Type", LoanTypeName(request.type)},
-      {"First date", request.firstDate ? FormatIsoDate(*request.firstDate) : ""},
-      {"Extras", ExtraListText(request.extras)},
-      {"Extra effect", ExtraEffectName(request.effect)},
   };
+  if (request.firstDate) table.inputs.emplace_back("First date", FormatIsoDate(*request.firstDate));
+  if (!request.extras.empty()) {
+    table.inputs.emplace_back("Extras", ExtraListText(request.extras));
+    table.inputs.emplace_back("Extra effect", ExtraEffectName(request.effect));
+  }
+  const bool dated = request.firstDate.has_value();
   using Kind = ScheduleColumn::Kind;
-  table.columns = {
-      {"number", "No.", Kind::Count},          {"date", "Date", Kind::Date},
-      {"payment", "Payment", Kind::Money},     {"interest", "Interest", Kind::Money},
-      {"principal", "Principal", Kind::Money}, {"extra", "Extra", Kind::Money},
-      {"balance", "Balance", Kind::Money},
-  };
+  table.columns = {{"number", "No.", Kind::Count}};
+  if (dated) table.columns.push_back({"date", "Date", Kind::Date});
+  table.columns.insert(table.columns.end(), {
+                                                {"payment", "Payment", Kind::Money},
+                                                {"interest", "Interest", Kind::Money},
+                                                {"principal", "Principal", Kind::Money},
+                                                {"extra", "Extra", Kind::Money},
+                                                {"balance", "Balance", Kind::Money},
+                                            });
   table.rows.reserve(schedule.rows.size());
   // Each sum is at most the total paid, which fits.
   std::int64_t payments = 0, principal = 0, extras = 0;
   for (const LoanRow& row : schedule.rows) {
-    table.rows.push_back({std::to_string(row.number), row.date ? FormatIsoDate(*row.date) : "",
-                          CentsText(row.payment), CentsText(row.interest), CentsText(row.principal),
-                          CentsText(row.extra), CentsText(row.balance)});
+    std::vector<std::string>& cells = table.rows.emplace_back();
+    cells.reserve(table.columns.size());
+    cells.push_back(std::to_string(row.number));
+    if (dated) cells.push_back(row.date ? FormatIsoDate(*row.date) : "");
+    for (const std::int64_t cents :
+         {row.payment, row.interest, row.principal, row.extra, row.balance}) {
+      cells.push_back(CentsText(cents));
+    }
     payments += row.payment;
     principal += row.principal;
     extras += row.extra;
   }
-  table.totals = {"",
-                  "",
-                  CentsText(payments),
-                  CentsText(schedule.totalInterest),
-                  CentsText(principal),
-                  CentsText(extras),
-                  ""};
-  table.chart = {.balance = 6,
-                 .interest = 3,
-                 .principal = 4,
-                 .date = request.firstDate ? 1 : -1,
+  table.totals = {""};
+  if (dated) table.totals.emplace_back();
+  for (const std::string& total : {CentsText(payments), CentsText(schedule.totalInterest),
+                                   CentsText(principal), CentsText(extras), std::string()}) {
+    table.totals.push_back(total);
+  }
+  const int shift = dated ? 1 : 0;
+  table.chart = {.balance = 5 + shift,
+                 .interest = 2 + shift,
+                 .principal = 3 + shift,
+                 .date = dated ? 1 : -1,
                  .rowsPerYear = request.perYear};
   return table;
 }

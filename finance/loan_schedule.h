@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "finance/calendar.h"
 #include "finance/decimal_text.h"
 #include "finance/extra_list.h"
+#include "forms/calendar.h"
 #include "forms/schedule.h"
 
 namespace vertora {

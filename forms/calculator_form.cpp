@@ -162,7 +162,7 @@ void SectionOutput::deliver(DialogHost& host, FieldMemory* memory) {
     }
   }
   for (const auto& [text, caption] : messages_) host.messageBox(text, caption);
-  if (schedule_) host.showSchedule(*schedule_);
+  if (schedule_) host.showSchedule(*schedule_, ScheduleView::Table);
 }
 
 const Section* FormSpec::section(int button) const {

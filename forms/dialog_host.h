@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "forms/schedule.h"
+
 namespace vertora {
 
 class Dialog;
-struct Schedule;
 
 inline constexpr int kOkButton = 1;
 inline constexpr int kCancelButton = 2;
@@ -42,9 +43,9 @@ class DialogHost {
   virtual void runModal(Dialog& child) = 0;
   // Ends this window's modal run, as Cancel, Escape and the close box do.
   virtual void endDialog() = 0;
-  // Shows a schedule the form computed in a window of its own over this one
-  // and returns when the user has closed it.
-  virtual void showSchedule(const Schedule& schedule) = 0;
+  // Shows a schedule in a window of its own over this one, on `view`, and
+  // returns when the user has closed it.
+  virtual void showSchedule(const Schedule& schedule, ScheduleView view) = 0;
 };
 
 }  // namespace vertora

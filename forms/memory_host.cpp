@@ -39,9 +39,13 @@ void MemoryHost::setChecked(int buttonId, bool checked) {
   if (checked) checked_.push_back(buttonId);
 }
 
-void MemoryHost::record(Schedule schedule) {
-  if (memory_ == Memory::Latest) schedules_.clear();
+void MemoryHost::record(Schedule schedule, ScheduleView view) {
+  if (memory_ == Memory::Latest) {
+    schedules_.clear();
+    scheduleViews_.clear();
+  }
   schedules_.push_back(std::move(schedule));
+  scheduleViews_.push_back(view);
 }
 
 void MemoryHost::record(ChildRun child) {
@@ -60,8 +64,10 @@ void MemoryHost::runModal(Dialog& child) {
   record(ChildRun{child.templateId(), std::move(childHost.texts_)});
   // A window of figures counts as shown as a table too, so that runs without
   // windows report a plan's rows the same way as a form's schedule.
-  if (auto table = child.schedule()) record(std::move(*table));
-  for (auto& shown : childHost.schedules_) record(std::move(shown));
+  if (auto table = child.schedule()) record(std::move(*table), ScheduleView::Table);
+  for (std::size_t i = 0; i < childHost.schedules_.size(); ++i) {
+    record(std::move(childHost.schedules_[i]), childHost.scheduleViews_[i]);
+  }
   // Whatever the child's own children held is reported too, in run order.
   for (auto& grandchild : childHost.children_) record(std::move(grandchild));
 }

@@ -43,7 +43,9 @@ class MemoryHost : public DialogHost {
   bool isButtonChecked(int buttonId) const override;
   void runModal(Dialog& child) override;
   void endDialog() override { ended_ = true; }
-  void showSchedule(const Schedule& schedule) override { record(Schedule(schedule)); }
+  void showSchedule(const Schedule& schedule, ScheduleView view) override {
+    record(Schedule(schedule), view);
+  }
 
   // Clicks a button or menu command of `dialog`, whose window this host is.
   // Cancel (2) ends the window, as a real host does.
@@ -55,11 +57,13 @@ class MemoryHost : public DialogHost {
   const std::vector<ShownMessage>& messages() const { return messages_; }
   const std::vector<ChildRun>& children() const { return children_; }
   const std::vector<std::pair<int, std::u16string>>& texts() const { return texts_; }
-  // Every schedule shown, in order (with Memory::Latest, the last one).
+  // Every schedule shown, in order, and the view each opened on (with
+  // Memory::Latest, the last one).
   const std::vector<Schedule>& schedules() const { return schedules_; }
+  const std::vector<ScheduleView>& scheduleViews() const { return scheduleViews_; }
 
  private:
-  void record(Schedule schedule);
+  void record(Schedule schedule, ScheduleView view);
   void record(ChildRun child);
 
   Memory memory_;
@@ -68,6 +72,7 @@ class MemoryHost : public DialogHost {
   std::vector<ShownMessage> messages_;
   std::vector<ChildRun> children_;
   std::vector<Schedule> schedules_;
+  std::vector<ScheduleView> scheduleViews_;
   ChildScript childScript_;
   bool ended_ = false;
 };

@@ -9,6 +9,7 @@ namespace vertora {
 std::string ScheduleText(const Schedule& schedule) {
   std::string text = schedule.title + "\n";
   for (const auto& [label, value] : schedule.inputs) text += label + ": " + value + "\n";
+  if (!schedule.note.empty()) text += schedule.note + "\n";
   text += "\n";
 
   std::vector<std::size_t> widths;

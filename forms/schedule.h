@@ -23,15 +23,20 @@ struct ScheduleChart {
   int balance = -1;
   int interest = -1;
   int principal = -1;
-  int date = -1;         // dated schedules plot against dates
-  int rowsPerYear = 12;  // rows that make a year's bar when undated
+  int date = -1;                // dated schedules plot against dates
+  int rowsPerYear = 12;         // rows that make a year's bar when undated
+  std::string row = "Payment";  // what one row is, naming the undated axis
   // A what-if table: every column after the first is a line against the first.
   bool lines = false;
 };
 
+// The view a schedule window opens on.
+enum class ScheduleView { Table, Chart };
+
 struct Schedule {
   std::string title;                                        // "Loan schedule"
   std::vector<std::pair<std::string, std::string>> inputs;  // ("Amount", "200000.00"), in order
+  std::string note;  // a sentence under the inputs on what may surprise in the figures
   std::vector<ScheduleColumn> columns;
   std::vector<std::vector<std::string>> rows;  // one text per column, as shown
   std::vector<std::string> totals;             // one per column; "" where nothing adds up
@@ -42,7 +47,7 @@ struct Schedule {
 
 namespace vertora {
 
-// The schedule as plain text for people: its title, its inputs, then the
+// The schedule as plain text for people: its title, its inputs and note, then the
 // columns under their titles, figures right-aligned, and the totals line.
 // Lines end in LF.
 std::string ScheduleText(const Schedule& schedule);

@@ -51,7 +51,7 @@ class SlotHost final : public DialogHost {
   void messageBox(std::u16string_view text, std::u16string_view caption) override;
   bool isButtonChecked(int) const override { return false; }
   // A run has no window to show a schedule or a child in: its results carry the figures.
-  void showSchedule(const Schedule&) override {}
+  void showSchedule(const Schedule&, ScheduleView) override {}
   void runModal(Dialog&) override {}
   void endDialog() override {}
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "finance/bond.h"
-#include "finance/calendar.h"
 #include "finance/day_count.h"
+#include "forms/calendar.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -45,8 +45,9 @@ void CheckTable(const LoanRequest& request, const LoanSchedule& schedule) {
     Require(cells.size() == table.columns.size(), "a cell per column");
     const std::int64_t figures[] = {row.payment, row.interest, row.principal, row.extra,
                                     row.balance};
+    const std::size_t firstFigure = table.chart.date >= 0 ? 2 : 1;  // after No. and Date
     for (std::size_t k = 0; k < 5; ++k) {
-      const std::string& cell = cells[k + 2];
+      const std::string& cell = cells[k + firstFigure];
       Require(ParseCents(std::u16string(cell.begin(), cell.end())) == figures[k],
               "a cell reads back as its figure");
     }

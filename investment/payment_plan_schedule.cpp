@@ -32,6 +32,9 @@ Schedule PaymentPlanSchedule(const MortgagePlanInput& input) {
   schedule.inputs = {{"Amount", MoneyText(input.amount)},
                      {"Interest rate per period, %", MoneyText(input.ratePercent)},
                      {"Periods", PeriodsText(input.periods)}};
+  // The plan keeps its own arithmetic, so its rows need not add up to the cent.
+  schedule.note =
+      "Figures are rounded from exact values; the loan planner gives a schedule in whole cents.";
   schedule.columns = {{"month", "Month", Kind::Count},
                       {"payment", "Payment", Kind::Money},
                       {"interest", "Interest", Kind::Money},

@@ -15,15 +15,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/access_keys.h"
 #include "platform/artwork.h"
 #include "platform/focus_keys.h"
+#include "platform/qt_text.h"
+#include "report/tab_stops.h"
 
 namespace vertora {
 namespace {
@@ -121,6 +127,71 @@ QLabel* CreateLink(QWidget* parent) {
   // Opens the address with the desktop's own URL handler.
   link->setOpenExternalLinks(true);
   return link;
+}
+
+// Widens a window as it is first shown, its children laid out by then,
+// until `area` is `needed` wide or the window as wide as the screen allows.
+class WidenOnShow : public QObject {
+ public:
+  WidenOnShow(QWidget& area, int needed) : QObject(&area), area_(area), needed_(needed) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    window->removeEventFilter(this);
+    const int missing = needed_ - area_.width();
+    const QScreen* screen = window->screen();
+    if (missing > 0 && screen != nullptr) {
+      const int most = screen->availableGeometry().width();
+      window->resize(std::min(window->width() + missing, std::max(window->width(), most)),
+                     window->height());
+    }
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget& area_;
+  int needed_;
+};
+
+// A report's tab-separated figures in columns under their headings, and a
+// window not yet shown made wide enough for the longest line.
+void SetReportText(QPlainTextEdit& area, const QString& text) {
+  area.setPlainText(text);
+  const QFontMetricsF metrics(area.font());
+  const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                 static_cast<std::size_t>(text.size()));
+  const std::vector<double> stops = TabStops(
+      view,
+      [&metrics](std::u16string_view piece) { return metrics.horizontalAdvance(ToQt(piece)); },
+      2 * metrics.averageCharWidth());
+  QTextOption option = area.document()->defaultTextOption();
+  QList<QTextOption::Tab> tabs;
+  for (const double stop : stops) tabs.append(QTextOption::Tab(stop, QTextOption::LeftTab));
+  option.setTabs(tabs);
+  area.document()->setDefaultTextOption(option);
+
+  QWidget* window = area.window();
+  if (window->isVisible()) return;
+  const qreal margins = 2 * area.document()->documentMargin() + 2 * area.frameWidth() +
+                        area.verticalScrollBar()->sizeHint().width();
+  // The longest line as the stops set it out.
+  qreal widest = 0;
+  for (const QString& line : text.split(u'\n')) {
+    qreal x = 0;
+    const QStringList pieces = line.split(u'\t');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      if (i > 0) {
+        const auto next = std::upper_bound(stops.begin(), stops.end(), x);
+        const qreal even = option.tabStopDistance();
+        x = next != stops.end() ? *next : (std::floor(x / even) + 1) * even;
+      }
+      x += metrics.horizontalAdvance(pieces[i]);
+    }
+    widest = std::max(widest, x);
+  }
+  window->installEventFilter(new WidenOnShow(area, int(std::ceil(widest + margins))));
 }
 
 QPlainTextEdit* CreateTextArea(QWidget* parent) {
@@ -360,7 +431,11 @@ void SetControlText(QWidget* widget, const QString& text) {
   } else if (auto* area = qobject_cast<QPlainTextEdit*>(widget)) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    area->setPlainText(shown);
+    if (area->isReadOnly()) {
+      SetReportText(*area, shown);
+    } else {
+      area->setPlainText(shown);
+    }
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->textFormat() == Qt::RichText) {
       label->setText(

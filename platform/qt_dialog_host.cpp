@@ -712,8 +712,8 @@ void QtDialogHost::endDialog() {
   if (auto* window = qobject_cast<QDialog*>(root_.data())) window->done(QDialog::Rejected);
 }
 
-void QtDialogHost::showSchedule(const Schedule& schedule) {
-  ShowScheduleWindow(schedule, root_->window());
+void QtDialogHost::showSchedule(const Schedule& schedule, ScheduleView view) {
+  ShowScheduleWindow(schedule, root_->window(), view);
 }
 
 }  // namespace vertora

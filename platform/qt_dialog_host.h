@@ -74,7 +74,7 @@ class QtDialogHost : public DialogHost {
   bool isButtonChecked(int buttonId) const override;
   void runModal(Dialog& child) override;
   void endDialog() override;
-  void showSchedule(const Schedule& schedule) override;
+  void showSchedule(const Schedule& schedule, ScheduleView view) override;
 
  private:
   void buildControls(QWidget* client);

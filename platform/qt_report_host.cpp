@@ -9,39 +9,55 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/qt_files.h"
 #include "platform/qt_text.h"
-#include "platform/schedule_window.h"
+#include "report/tab_stops.h"
 
 namespace vertora {
 namespace {
 
 constexpr int kMargin = 100;      // device units from the page's top-left corner
-constexpr int kTabStopChars = 8;  // tab stops every eight average character widths
+constexpr int kTabStopChars = 8;  // beyond the set stops, every eight average character widths
+
+// The stops that set the text's tab-separated columns under their headings
+// (see TabStops), in device units from the margin.
+std::vector<double> ColumnStops(const QPainter& painter, std::u16string_view text) {
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  return TabStops(
+      text,
+      [&metrics](std::u16string_view piece) { return metrics.horizontalAdvance(ToQt(piece)); },
+      2 * metrics.averageCharWidth());
+}
 
 // One line at `baseline`, tab characters moving on to the next tab stop.
-void DrawLine(QPainter& painter, const QString& line, int baseline) {
-  const QFontMetrics metrics(painter.font(), painter.device());
-  const int tabStop = kTabStopChars * metrics.averageCharWidth();
-  int x = kMargin;
+void DrawLine(QPainter& painter, const QString& line, int baseline,
+              const std::vector<double>& stops) {
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  const qreal evenStop = kTabStopChars * metrics.averageCharWidth();
+  qreal x = 0;
   const QStringList pieces = line.split(u'\t');
   for (qsizetype i = 0; i < pieces.size(); ++i) {
-    if (i > 0) x = kMargin + ((x - kMargin) / tabStop + 1) * tabStop;
-    painter.drawText(QPoint(x, baseline), pieces[i]);
+    if (i > 0) {
+      const auto next = std::upper_bound(stops.begin(), stops.end(), x);
+      x = next != stops.end() ? *next : (std::floor(x / evenStop) + 1) * evenStop;
+    }
+    painter.drawText(QPointF(kMargin + x, baseline), pieces[i]);
     x += metrics.horizontalAdvance(pieces[i]);
   }
 }
 
 // One page of a report: the text's own line ends break the lines; nothing
 // wraps or clips.
-void DrawPage(QPainter& painter, const QString& pageText) {
+void DrawPage(QPainter& painter, const QString& pageText, const std::vector<double>& stops) {
   const QFontMetrics metrics(painter.font(), painter.device());
   const QStringList lines = pageText.split(u'\n');
   for (qsizetype i = 0; i < lines.size(); ++i) {
     QString line = lines[i];
     if (line.endsWith(u'\r')) line.chop(1);
-    DrawLine(painter, line, kMargin + metrics.ascent() + int(i) * metrics.height());
+    DrawLine(painter, line, kMargin + metrics.ascent() + int(i) * metrics.height(), stops);
   }
 }
 
@@ -63,7 +79,7 @@ bool QtReportHost::printPage(std::u16string_view pageText) {
   printer.setFullPage(true);  // device units count from the sheet's corner
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  DrawPage(painter, ToQt(pageText));
+  DrawPage(painter, ToQt(pageText), ColumnStops(painter, pageText));
   return painter.end();
 }
 
@@ -83,10 +99,6 @@ std::u16string QtReportHost::writeFileAtomically(std::u16string_view path, std::
       .toStdU16String();
 }
 
-void QtReportHost::showSchedule(const Schedule& schedule, ScheduleView view) {
-  ShowScheduleWindow(schedule, QApplication::activeModalWidget(), view);
-}
-
 std::u16string QtReportHost::exportPdf(const std::vector<std::u16string>& pages,
                                        std::u16string_view path) {
   const QTemporaryDir scratch;
@@ -99,9 +111,14 @@ std::u16string QtReportHost::exportPdf(const std::vector<std::u16string>& pages,
     printer.setFullPage(true);  // device units count from the sheet's corner, as on paper
     QPainter painter;
     if (!painter.begin(&printer)) return u"the PDF could not be started";
+    // One set of stops for the whole document, so the columns of later
+    // pages stand where the first page's headings are.
+    std::u16string whole;
+    for (const std::u16string& page : pages) whole += page + u"\n";
+    const std::vector<double> stops = ColumnStops(painter, whole);
     for (size_t i = 0; i < pages.size(); ++i) {
       if (i > 0) printer.newPage();
-      DrawPage(painter, ToQt(pages[i]));
+      DrawPage(painter, ToQt(pages[i]), stops);
     }
     if (!painter.end()) return u"the PDF could not be finished";
   }

@@ -21,8 +21,6 @@ class QtReportHost : public ReportHost {
   // writeFileAtomically stores.
   std::u16string exportPdf(const std::vector<std::u16string>& pages,
                            std::u16string_view path) override;
-  // A ScheduleWindow over the window in front.
-  void showSchedule(const Schedule& schedule, ScheduleView view) override;
 };
 
 }  // namespace vertora

@@ -4,21 +4,18 @@
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QDate>
-#include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGuiApplication>
 #include <QLineSeries>
 #include <QPainter>
 #include <QStackedBarSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <optional>
-
-#include "finance/calendar.h"
+#include <functional>
 
 namespace vertora {
 namespace {
@@ -26,117 +23,162 @@ namespace {
 // The width the charts are laid out at before they are scaled to their
 // target, so that text keeps its size against the plot on any target.
 constexpr qreal kLayoutWidth = 640;
-constexpr qsizetype kMaxYearLabels = 10;
+constexpr int kMostTicks = 40;
+// Qt Charts keeps this much room on each side of a label and cuts the
+// label short when the rest of its share of the axis is narrower.
+constexpr qreal kLabelPadding = 4;
 constexpr char kInterestSet[] = "interest";
-constexpr char kWhatIfLine[] = "what-if";
 constexpr char kPrincipalSet[] = "principal";
+constexpr char kWhatIfLine[] = "what-if";
 
-// The figure in a cell: a finite number written in full, or nothing.
-std::optional<double> Figure(const std::vector<std::string>& row, int column) {
-  if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return std::nullopt;
-  const std::string& text = row[static_cast<std::size_t>(column)];
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The width a label takes as Qt Charts measures it: in a text document
+// with its margin on either side, and a little to spare.
+qreal LabelWidth(const QFontMetricsF& metrics, const QString& label) {
+  constexpr qreal kDocumentMargin = 4;
+  return metrics.boundingRect(label).width() + 2 * kDocumentMargin + 2;
+}
+
+// The smallest step of 1, 2 or 5 × 10^k that covers `span` in at most
+// `intervals` steps.
+double RoundStep(double span, int intervals) {
+  if (!(span > 0) || intervals < 1) return 1;
+  double magnitude = std::pow(10.0, std::floor(std::log10(span / intervals)));
+  for (;; magnitude *= 10) {
+    for (const double factor : {1.0, 2.0, 5.0}) {
+      if (span / (factor * magnitude) <= intervals + 1e-9) return factor * magnitude;
+    }
   }
-  return value;
 }
 
-std::optional<CivilDate> Date(const std::vector<std::string>& row, int column) {
-  if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return std::nullopt;
-  return ParseIsoDate(row[static_cast<std::size_t>(column)]);
-}
+// Chooses the labels of a chart's axes again whenever its plot area
+// changes size: as many ticks on the horizontal axis as its width holds
+// without cutting a label short, at round places that lie inside the
+// plot, and as many figures on the vertical axis as its height holds.
+class LabelFitter : public QObject {
+ public:
+  using Ticks = std::function<std::vector<ChartTick>(int most)>;
 
-QString ColumnTitle(const Schedule& schedule, int column) {
-  if (column < 0 || static_cast<std::size_t>(column) >= schedule.columns.size()) return {};
-  return QString::fromStdString(schedule.columns[static_cast<std::size_t>(column)].title);
-}
+  LabelFitter(QChart& chart, QCategoryAxis& across, Ticks ticks, QValueAxis& figures,
+              QList<qreal> values)
+      : QObject(&chart),
+        chart_(chart),
+        across_(across),
+        ticks_(std::move(ticks)),
+        figures_(figures),
+        values_(std::move(values)) {
+    connect(&chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { fit(plot); });
+  }
 
-// A year's interest and principal; `key` is the calendar year, or the
-// year's index when undated.
-struct YearSums {
-  long key = 0;
-  double interest = 0;
-  double principal = 0;
+  void fit(const QRectF& plot, bool always = false) {
+    // Before its first layout a chart's plot area is not yet set.
+    const bool laidOut = std::isfinite(plot.width()) && std::isfinite(plot.height()) &&
+                         plot.width() >= 1 && plot.height() >= 1 && plot.width() < 1e6 &&
+                         plot.height() < 1e6;
+    if (!laidOut) return;
+    const QSize size = plot.size().toSize();
+    if (!always && size == fitted_) return;
+    fitted_ = size;
+    fitAcross(plot.width());
+    fitFigures(plot.height());
+  }
+  void refit() { fit(chart_.plotArea(), true); }
+
+ private:
+  void fitAcross(qreal width) {
+    const QFontMetricsF metrics(across_.labelsFont());
+    const qreal low = across_.min();
+    const qreal span = across_.max() - low;
+    const qreal spare = 2 * kLabelPadding + metrics.averageCharWidth();
+    std::vector<ChartTick> shown;
+    for (int most = kMostTicks; most >= 1 && width > 0 && span > 0;) {
+      const std::vector<ChartTick> ticks = ticks_(most);
+      shown.clear();
+      qreal widest = 0;
+      for (const ChartTick& tick : ticks) {
+        const qreal labelWidth = LabelWidth(metrics, Text(tick.label));
+        const qreal x = (tick.at - low) / span * width;
+        // A label standing out of the plot would be hidden or clipped.
+        if (tick.at <= low || x - labelWidth / 2 < 0 || x + labelWidth / 2 > width) continue;
+        shown.push_back(tick);
+        widest = std::max(widest, labelWidth);
+      }
+      // Qt Charts gives each label an equal share of the axis.
+      if ((widest + spare) * qreal(shown.size() + 1) <= width) break;
+      most = std::min<int>(most, int(ticks.size())) - 1;
+      shown.clear();
+    }
+    for (const QString& label : across_.categoriesLabels()) across_.remove(label);
+    for (const ChartTick& tick : shown) across_.append(Text(tick.label), tick.at);
+  }
+
+  void fitFigures(qreal height) {
+    qreal lowest = 0;
+    qreal highest = 0;
+    for (const qreal value : values_) {
+      lowest = std::min(lowest, value);
+      highest = std::max(highest, value);
+    }
+    if (!(highest > lowest)) highest = lowest + 1;
+    const qreal line = QFontMetricsF(figures_.labelsFont()).height() + 2 * kLabelPadding + 2;
+    // Qt Charts gives each figure an equal share of the height.
+    const int most = std::clamp(int(height / line), 2, 11);
+    const double step = RoundStep(highest - lowest, most - 1);
+    const double bottom = std::floor(lowest / step) * step;
+    const double top = std::ceil(highest / step) * step;
+    const int decimals = std::max(0, -int(std::floor(std::log10(step))));
+    figures_.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    figures_.setRange(bottom, top);
+    figures_.setTickCount(int(std::lround((top - bottom) / step)) + 1);
+  }
+
+  QChart& chart_;
+  QCategoryAxis& across_;
+  Ticks ticks_;
+  QValueAxis& figures_;
+  QList<qreal> values_;
+  QSize fitted_;
 };
 
-// Consecutive years merged into spans, so that no more than kMaxBars bars
-// are drawn.
-void FillBars(const std::vector<YearSums>& years, bool dated, ScheduleChartData& data) {
-  const auto label = [dated](long key) { return QString::number(dated ? key : key + 1); };
-  const std::size_t span = (years.size() + kMaxBars - 1) / kMaxBars;
-  for (std::size_t first = 0; first < years.size(); first += span) {
-    const std::size_t last = std::min(first + span, years.size()) - 1;
-    double interest = 0;
-    double principal = 0;
-    for (std::size_t i = first; i <= last; ++i) {
-      interest += years[i].interest;
-      principal += years[i].principal;
-    }
-    data.bars << (first == last ? label(years[first].key)
-                                : label(years[first].key) + u'\u2013' + label(years[last].key));
-    data.interest << interest;
-    data.principal << principal;
+// The axes of a chart with `series` over `range` across: a category axis
+// whose labels the fitter chooses, and the figures up the side.
+void AddAxes(QChart& chart, QAbstractSeries& series, const QString& acrossTitle, qreal low,
+             qreal high, LabelFitter::Ticks ticks, QList<qreal> values) {
+  auto* across = new QCategoryAxis;
+  across->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  across->setTitleText(acrossTitle);
+  across->setRange(low, high);
+  across->setStartValue(low);
+  auto* figures = new QValueAxis;
+  chart.addAxis(across, Qt::AlignBottom);
+  chart.addAxis(figures, Qt::AlignLeft);
+  series.attachAxis(across);
+  series.attachAxis(figures);
+  new LabelFitter(chart, *across, std::move(ticks), *figures, std::move(values));
+}
+
+void SetFonts(QChart& chart, const QFont& font) {
+  QFont bold = font;
+  bold.setBold(true);
+  chart.setTitleFont(bold);
+  chart.legend()->setFont(font);
+  for (QAbstractAxis* axis : chart.axes()) {
+    axis->setLabelsFont(font);
+    axis->setTitleFont(font);
   }
 }
 
-QValueAxis* FigureAxis() {
-  auto* axis = new QValueAxis;
-  axis->setLabelFormat(QStringLiteral("%.0f"));
-  return axis;
-}
-
-// The axis from zero (or the lowest figure below it) to the highest figure,
-// in round numbers; 0 to 1 when all figures are zero or there are none.
-void FitFigures(QValueAxis& axis, const QList<qreal>& figures) {
-  qreal lowest = 0;
-  qreal highest = 0;
-  for (const qreal figure : figures) {
-    lowest = std::min(lowest, figure);
-    highest = std::max(highest, figure);
+void Refit(QChart& chart) {
+  // LabelFitter has no meta-object of its own, so qobject_cast cannot tell it.
+  for (QObject* child : chart.children()) {
+    if (auto* fitter = dynamic_cast<LabelFitter*>(child)) fitter->refit();
   }
-  axis.setRange(lowest, highest > lowest ? highest : lowest + 1);
-  axis.applyNiceNumbers();
 }
 
 }  // namespace
-
-ScheduleChartData ChartData(const Schedule& schedule) {
-  const ScheduleChart& hints = schedule.chart;
-  ScheduleChartData data;
-  data.dated = hints.date >= 0;
-  const int rowsPerYear = hints.rowsPerYear > 0 ? hints.rowsPerYear : 12;
-  const bool hasBars = hints.interest >= 0 || hints.principal >= 0;
-  std::vector<YearSums> years;
-  for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
-    const std::vector<std::string>& row = schedule.rows[i];
-    double x = static_cast<double>(i + 1);
-    long year = static_cast<long>(i) / rowsPerYear;
-    if (data.dated) {
-      const std::optional<CivilDate> date = Date(row, hints.date);
-      if (!date) continue;
-      // Local midnight, which the date axis labels as that day.
-      x = static_cast<double>(
-          QDate(date->year, date->month, date->day).startOfDay().toMSecsSinceEpoch());
-      year = date->year;
-    }
-    if (const std::optional<double> balance = Figure(row, hints.balance)) {
-      data.balance << QPointF(x, *balance);
-    }
-    if (!hasBars) continue;
-    if (years.empty() || years.back().key != year) years.push_back({year, 0, 0});
-    years.back().interest += Figure(row, hints.interest).value_or(0);
-    years.back().principal += Figure(row, hints.principal).value_or(0);
-  }
-  FillBars(years, data.dated, data);
-  return data;
-}
-
-bool HasChart(const Schedule& schedule) {
-  const ScheduleChart& chart = schedule.chart;
-  return chart.lines || chart.balance >= 0 || chart.interest >= 0 || chart.principal >= 0;
-}
 
 ChartStyle ChartStyle::FromPalette(const QPalette& palette) {
   const bool dark = palette.color(QPalette::Window).lightness() < 128;
@@ -162,84 +204,93 @@ ChartStyle ChartStyle::ForPaper() {
           QColor(0x2e, 0x9e, 0x5b)};
 }
 
-std::unique_ptr<QChart> BalanceChart(const Schedule& schedule, const ScheduleChartData& data) {
+std::unique_ptr<QChart> BalanceChart(const ScheduleChartFigures& figures, const QFont& font) {
   auto chart = std::make_unique<QChart>();
-  const QString title = ColumnTitle(schedule, schedule.chart.balance);
-  chart->setTitle(title);
+  chart->setTitle(Text(figures.balanceTitle));
   chart->legend()->hide();
-  if (schedule.chart.balance < 0) return chart;
-
-  auto* series = new QLineSeries;
-  series->setName(title);
-  series->replace(data.balance);
-  chart->addSeries(series);
-  QAbstractAxis* time = nullptr;
-  if (data.dated) {
-    auto* dates = new QDateTimeAxis;
-    dates->setFormat(QStringLiteral("yyyy"));
-    dates->setTickCount(7);
-    dates->setTitleText(ColumnTitle(schedule, schedule.chart.date));
-    time = dates;
-  } else {
-    auto* payments = new QValueAxis;
-    payments->setLabelFormat(QStringLiteral("%d"));
-    payments->setTitleText(QStringLiteral("Payment"));
-    time = payments;
+  if (!figures.balanceTitle.empty()) {
+    auto* series = new QLineSeries;
+    series->setName(Text(figures.balanceTitle));
+    QList<QPointF> points;
+    QList<qreal> balances;
+    for (const ChartPoint& point : figures.balance) {
+      points << QPointF(point.x, point.y);
+      balances << point.y;
+    }
+    series->replace(points);
+    chart->addSeries(series);
+    qreal low = points.isEmpty() ? 0 : points.front().x();
+    qreal high = low;
+    for (const QPointF& point : points) {
+      low = std::min(low, point.x());
+      high = std::max(high, point.x());
+    }
+    if (high <= low) {
+      low -= 0.5;
+      high += 0.5;
+    }
+    AddAxes(
+        *chart, *series, Text(figures.timeAxisTitle), low, high,
+        [figures](int most) { return TimeTicks(figures, most); }, balances);
   }
-  QValueAxis* figures = FigureAxis();
-  chart->addAxis(time, Qt::AlignBottom);
-  chart->addAxis(figures, Qt::AlignLeft);
-  series->attachAxis(time);
-  series->attachAxis(figures);
-  if (!data.dated && data.balance.size() > 1) {
-    static_cast<QValueAxis*>(time)->setRange(1, data.balance.back().x());
-  }
-  QList<qreal> balances;
-  for (const QPointF& point : data.balance) balances << point.y();
-  FitFigures(*figures, balances);
+  SetFonts(*chart, font);
   return chart;
 }
 
-std::unique_ptr<QChart> YearlyChart(const Schedule& schedule, const ScheduleChartData& data) {
+std::unique_ptr<QChart> YearlyChart(const ScheduleChartFigures& figures, const QFont& font) {
   auto chart = std::make_unique<QChart>();
-  chart->setTitle(data.dated
-                      ? QStringLiteral("Paid per year")
-                      : QStringLiteral("Paid per %1 payments")
-                            .arg(schedule.chart.rowsPerYear > 0 ? schedule.chart.rowsPerYear : 12));
+  chart->setTitle(Text(figures.barsTitle));
   chart->legend()->setAlignment(Qt::AlignBottom);
   auto* series = new QStackedBarSeries;
-  const auto addSet = [&](int column, const char* name, const QList<qreal>& values) {
-    if (column < 0) return;
-    auto* set = new QBarSet(ColumnTitle(schedule, column));
-    set->setObjectName(QString::fromLatin1(name));
-    set->append(values);
+  const auto addSet = [&](const std::string& name, const char* role, double ChartBar::*figure) {
+    if (name.empty()) return;
+    auto* set = new QBarSet(Text(name));
+    set->setObjectName(QString::fromLatin1(role));
+    for (const ChartBar& bar : figures.bars) set->append(bar.*figure);
     series->append(set);
   };
-  addSet(schedule.chart.interest, kInterestSet, data.interest);
-  addSet(schedule.chart.principal, kPrincipalSet, data.principal);
+  addSet(figures.interestName, kInterestSet, &ChartBar::interest);
+  addSet(figures.principalName, kPrincipalSet, &ChartBar::principal);
   if (series->count() == 0) {
     delete series;
+    chart->setTitle({});
+    SetFonts(*chart, font);
     return chart;
   }
   chart->addSeries(series);
-  // Bar i stands at x = i. A label on every bar would crowd the axis, so
-  // every few bars get one, standing under the bar it names.
-  auto* years = new QCategoryAxis;
-  years->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  years->setStartValue(-0.5);
-  years->setRange(-0.5, std::max(0.5, qreal(data.bars.size()) - 0.5));
-  years->setGridLineVisible(false);
-  const qsizetype step =
-      std::max<qsizetype>(1, (data.bars.size() + kMaxYearLabels - 1) / kMaxYearLabels);
-  for (qsizetype i = 0; i < data.bars.size(); i += step) years->append(data.bars[i], qreal(i));
-  QValueAxis* figures = FigureAxis();
-  chart->addAxis(years, Qt::AlignBottom);
-  chart->addAxis(figures, Qt::AlignLeft);
-  series->attachAxis(years);
-  series->attachAxis(figures);
   QList<qreal> sums;  // each bar's height
-  for (qsizetype i = 0; i < data.bars.size(); ++i) sums << data.interest[i] + data.principal[i];
-  FitFigures(*figures, sums);
+  for (const ChartBar& bar : figures.bars) sums << bar.interest + bar.principal;
+  // Bar i stands at x = i.
+  AddAxes(
+      *chart, *series, Text(figures.barsAxisTitle), -0.5,
+      std::max(0.5, qreal(figures.bars.size()) - 0.5),
+      [figures](int most) { return BarTicks(figures, most); }, sums);
+  for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) axis->setGridLineVisible(false);
+  SetFonts(*chart, font);
+  return chart;
+}
+
+std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QFont& font) {
+  auto chart = std::make_unique<QChart>();
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  if (figures.lines.empty()) return chart;
+  auto* across = new QValueAxis;
+  across->setTitleText(Text(figures.linesAxisTitle));
+  auto* values = new QValueAxis;
+  chart->addAxis(across, Qt::AlignBottom);
+  chart->addAxis(values, Qt::AlignLeft);
+  for (const ChartLine& line : figures.lines) {
+    auto* series = new QLineSeries;
+    series->setObjectName(kWhatIfLine);
+    series->setName(Text(line.name));
+    for (const ChartPoint& point : line.points) series->append(point.x, point.y);
+    chart->addSeries(series);
+    series->attachAxis(across);
+    series->attachAxis(values);
+  }
+  across->applyNiceNumbers();
+  values->applyNiceNumbers();
+  SetFonts(*chart, font);
   return chart;
 }
 
@@ -257,11 +308,8 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
   for (QAbstractSeries* series : chart.series()) {
     if (auto* line = qobject_cast<QLineSeries*>(series)) {
       // What-if lines keep the chart theme's colours, one per line.
-      if (line->objectName() == kWhatIfLine) {
-        line->setPen(QPen(line->pen().color(), 2));
-        continue;
-      }
-      line->setPen(QPen(style.balance, 2));
+      const QColor color = line->objectName() == kWhatIfLine ? line->pen().color() : style.balance;
+      line->setPen(QPen(color, 2));
     } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
       for (QBarSet* set : bars->barSets()) {
         const QColor color = set->objectName() == kInterestSet ? style.interest : style.principal;
@@ -272,65 +320,39 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
   }
 }
 
-std::unique_ptr<QChart> LinesChart(const Schedule& schedule) {
-  auto chart = std::make_unique<QChart>();
-  chart->setTitle(QString::fromStdString(schedule.title));
-  if (schedule.columns.size() < 2) return chart;
-  auto* across = new QValueAxis;
-  across->setTitleText(QString::fromStdString(schedule.columns.front().title));
-  QValueAxis* figures = FigureAxis();
-  chart->addAxis(across, Qt::AlignBottom);
-  chart->addAxis(figures, Qt::AlignLeft);
-  QList<qreal> xs;
-  QList<qreal> ys;
-  for (std::size_t c = 1; c < schedule.columns.size(); ++c) {
-    auto* series = new QLineSeries;
-    series->setObjectName(kWhatIfLine);
-    series->setName(QString::fromStdString(schedule.columns[c].title));
-    for (const auto& row : schedule.rows) {
-      const std::optional<double> x = Figure(row, 0);
-      const std::optional<double> y = Figure(row, static_cast<int>(c));
-      if (!x || !y) continue;
-      series->append(*x, *y);
-      xs << *x;
-      ys << *y;
-    }
-    chart->addSeries(series);
-    series->attachAxis(across);
-    series->attachAxis(figures);
-  }
-  if (!xs.isEmpty()) {
-    const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
-    across->setRange(*low, *high > *low ? *high : *low + 1);
-  }
-  FitFigures(*figures, ys);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  return chart;
+void ApplyChartFont(QChart& chart, const QFont& font) {
+  SetFonts(chart, font);
+  Refit(chart);
 }
 
 void RenderScheduleChart(QPainter& painter, const QRectF& target, const Schedule& schedule,
                          const ChartStyle& style) {
   if (target.isEmpty()) return;
+  const ScheduleChartFigures figures = ChartFigures(schedule);
   const QSizeF layout(kLayoutWidth, kLayoutWidth * target.height() / target.width());
   QGraphicsScene scene(QRectF(QPointF(), layout));
   if (schedule.chart.lines) {
-    std::unique_ptr<QChart> chart = LinesChart(schedule);
+    std::unique_ptr<QChart> chart = LinesChart(figures, QGuiApplication::font());
     ApplyChartStyle(*chart, style);
     chart->setGeometry(QRectF(QPointF(), layout));
     chart->layout()->activate();
-    scene.addItem(chart.release());
+    scene.addItem(chart.release());  // the scene owns it from now on
     scene.render(&painter, target, scene.sceneRect());
     return;
   }
-  const ScheduleChartData data = ChartData(schedule);
   const QRectF halves[] = {QRectF(0, 0, layout.width(), layout.height() / 2),
                            QRectF(0, layout.height() / 2, layout.width(), layout.height() / 2)};
-  std::unique_ptr<QChart> charts[] = {BalanceChart(schedule, data), YearlyChart(schedule, data)};
+  const QFont font = QGuiApplication::font();
+  std::unique_ptr<QChart> charts[] = {BalanceChart(figures, font), YearlyChart(figures, font)};
   for (int i = 0; i < 2; ++i) {
     ApplyChartStyle(*charts[i], style);
-    charts[i]->setGeometry(halves[i]);
-    charts[i]->layout()->activate();
-    scene.addItem(charts[i].release());  // the scene owns it from now on
+    QChart* chart = charts[i].release();
+    scene.addItem(chart);  // the scene owns it from now on
+    chart->setGeometry(halves[i]);
+    // Laid out, the labels fitted to the plot, and laid out again.
+    chart->layout()->activate();
+    Refit(*chart);
+    chart->layout()->activate();
   }
   scene.render(&painter, target, scene.sceneRect());
 }

@@ -1,43 +1,24 @@
-// The chart of a schedule, drawn by Qt Charts: the balance as a line over
-// the payments (over dates when the schedule is dated), and the interest
-// and principal paid per year as stacked bars.
+// The chart of a schedule, drawn by Qt Charts from the figures of
+// forms/chart_figures.h: the balance as a line, and the interest and
+// principal paid per year as stacked bars. The labels of the horizontal
+// axes and the ticks of the figures are chosen for the room the plot has in
+// the chart's font, so that none is cut short.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
-#include <QList>
 #include <QPalette>
-#include <QPointF>
-#include <QStringList>
 #include <memory>
 
+#include "forms/chart_figures.h"
 #include "forms/schedule.h"
 
 class QChart;
 class QPainter;
 
 namespace vertora {
-
-// The figures the chart draws, read from the schedule's texts. Rows whose
-// figure is no finite number (or, when dated, whose date is no date) are
-// left out.
-struct ScheduleChartData {
-  bool dated = false;
-  // x: the payment's number from 1, or when dated the local midnight of its
-  // date in milliseconds since the epoch; y: the balance.
-  QList<QPointF> balance;
-  // One bar per year, or per span of years when there are more than
-  // kMaxBars years: "2027", "2027–2031"; undated "1", "1–5".
-  QStringList bars;
-  QList<qreal> interest;
-  QList<qreal> principal;
-};
-inline constexpr int kMaxBars = 40;
-ScheduleChartData ChartData(const Schedule& schedule);
-
-// Whether the schedule names a column for the chart to draw.
-bool HasChart(const Schedule& schedule);
 
 // Colours of a chart: the window's palette on screen, black on white on paper.
 struct ChartStyle {
@@ -52,14 +33,16 @@ struct ChartStyle {
   static ChartStyle ForPaper();
 };
 
-// The two charts, built anew; each is empty of series when the schedule
-// has no column for it.
-std::unique_ptr<QChart> BalanceChart(const Schedule& schedule, const ScheduleChartData& data);
-std::unique_ptr<QChart> YearlyChart(const Schedule& schedule, const ScheduleChartData& data);
+// The two charts, built anew in `font`; each is empty of series when the
+// schedule has no column for it. Their labels follow the plot's size.
+std::unique_ptr<QChart> BalanceChart(const ScheduleChartFigures& figures, const QFont& font);
+std::unique_ptr<QChart> YearlyChart(const ScheduleChartFigures& figures, const QFont& font);
 // A what-if table's chart: one line per column after the first, against the first.
-std::unique_ptr<QChart> LinesChart(const Schedule& schedule);
+std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QFont& font);
 // Colours a chart built above.
 void ApplyChartStyle(QChart& chart, const ChartStyle& style);
+// Sets the chart's texts in `font` (titles bold) and fits the labels again.
+void ApplyChartFont(QChart& chart, const QFont& font);
 
 // Both charts, balance above and bars below, drawn into `target`.
 void RenderScheduleChart(QPainter& painter, const QRectF& target, const Schedule& schedule,

@@ -126,7 +126,8 @@ class PagePainter {
     return QFontMetricsF(Font(kTitlePoints, true), &device_).height() * kLineSpacing;
   }
   qreal introductionHeight() const {
-    return titleHeight() + table_.line * (static_cast<qreal>(schedule_.inputs.size()) + 1);
+    const std::size_t lines = schedule_.inputs.size() + (schedule_.note.empty() ? 0 : 1);
+    return titleHeight() + table_.line * (static_cast<qreal>(lines) + 1);
   }
   qreal footerTop() const { return area_.height() - table_.line; }
 
@@ -162,6 +163,11 @@ class PagePainter {
     for (const auto& [label, value] : schedule_.inputs) {
       painter_.drawText(QRectF(0, y, area_.width(), table_.line), Qt::AlignLeft | Qt::AlignVCenter,
                         QString::fromStdString(label + ": " + value));
+      y += table_.line;
+    }
+    if (!schedule_.note.empty()) {
+      painter_.drawText(QRectF(0, y, area_.width(), table_.line), Qt::AlignLeft | Qt::AlignVCenter,
+                        QString::fromStdString(schedule_.note));
       y += table_.line;
     }
     return y + table_.line;

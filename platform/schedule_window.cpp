@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,12 +61,13 @@ const FileType kSvgFile{u"SVG images", u"svg"};
 constexpr QSize kChartPictureSize(1600, 1200);
 constexpr QSize kChartSvgSize(900, 675);
 constexpr int kCellPadding = 16;  // pixels beside a cell's widest text
+constexpr int kChartLines = 16;   // a chart's least height in lines of text
 
-// "Amount: 100000.00 · Periods: 360"
+// "Amount: 100000.00 · Periods: 360"; an input left empty is left out.
 QString InputsLine(const Schedule& schedule) {
   QStringList inputs;
   for (const auto& [label, value] : schedule.inputs) {
-    inputs << QString::fromStdString(label + ": " + value);
+    if (!value.empty()) inputs << QString::fromStdString(label + ": " + value);
   }
   return inputs.join(QStringLiteral("  \u00b7  "));
 }
@@ -158,6 +160,12 @@ QWidget* ScheduleWindow::buildTablePage() {
   inputs->setWordWrap(true);
   inputs->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(inputs);
+  if (!schedule_.note.empty()) {
+    auto* note = new QLabel(QString::fromStdString(schedule_.note), page);
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(note);
+  }
 
   rows_ = new QTableView(page);
   totals_ = new QTableView(page);
@@ -200,6 +208,7 @@ QWidget* ScheduleWindow::buildTablePage() {
   count->setAccessibleName(QStringLiteral("Row count"));
   layout->addWidget(count);
   fitColumns();
+  rows_->viewport()->installEventFilter(this);
   return page;
 }
 
@@ -227,9 +236,36 @@ void ScheduleWindow::fitColumns() {
       width = std::max(width, cells.horizontalAdvance(QString::fromStdString(*longestText)) +
                                   cells.horizontalAdvance(u'0'));
     }
-    rows_->setColumnWidth(c, width + kCellPadding);
-    totals_->setColumnWidth(c, width + kCellPadding);
+    fittedWidths_.push_back(width + kCellPadding);
   }
+  spreadColumns();
+}
+
+// The fitted columns, widened alike to fill the table's width.
+void ScheduleWindow::spreadColumns() {
+  const int columns = static_cast<int>(fittedWidths_.size());
+  if (columns == 0) return;
+  int fitted = 0;
+  for (const int width : fittedWidths_) fitted += width;
+  const int spare = std::max(0, rows_->viewport()->width() - fitted);
+  for (int c = 0; c < columns; ++c) {
+    // The remainder goes to the first columns, a pixel each.
+    const int width =
+        fittedWidths_[std::size_t(c)] + spare / columns + (c < spare % columns ? 1 : 0);
+    rows_->setColumnWidth(c, width);
+    totals_->setColumnWidth(c, width);
+  }
+}
+
+bool ScheduleWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rows_->viewport() && event->type() == QEvent::Resize) spreadColumns();
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* view = qobject_cast<QChartView*>(watched)) {
+      if (auto* scroller = chartPage_->findChild<QScrollArea*>())
+        scroller->ensureWidgetVisible(view);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void ScheduleWindow::buildChartPage() {
@@ -238,24 +274,36 @@ void ScheduleWindow::buildChartPage() {
     layout->addWidget(new QLabel(QStringLiteral("This schedule has no chart."), chartPage_));
     return;
   }
-  const ScheduleChartData data = ChartData(schedule_);
+  const ScheduleChartFigures figures = ChartFigures(schedule_);
   std::vector<std::pair<std::unique_ptr<QChart>, QString>> charts;
   if (schedule_.chart.lines) {
-    charts.emplace_back(LinesChart(schedule_), QStringLiteral("What-if chart"));
+    charts.emplace_back(LinesChart(figures, font()), QStringLiteral("What-if chart"));
   } else {
-    charts.emplace_back(BalanceChart(schedule_, data), QStringLiteral("Balance chart"));
-    charts.emplace_back(YearlyChart(schedule_, data),
-                        QStringLiteral("Interest and principal chart"));
+    charts.emplace_back(BalanceChart(figures, font()), QStringLiteral("Line chart"));
+    charts.emplace_back(YearlyChart(figures, font()), QStringLiteral("Bar chart"));
   }
+  // In a window too low for both, the charts keep their height and scroll.
+  auto* scroller = new QScrollArea(chartPage_);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  auto* both = new QWidget(scroller);
+  auto* column = new QVBoxLayout(both);
+  column->setContentsMargins(0, 0, 0, 0);
+  scroller->setWidget(both);
+  layout->addWidget(scroller);
   for (auto& [chart, name] : charts) {
-    auto* view = new QChartView(chart.release(), chartPage_);
+    auto* view = new QChartView(chart.release(), both);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFocusPolicy(Qt::StrongFocus);
     view->setAccessibleName(name);
     view->setAccessibleDescription(view->chart()->title());
-    view->setMinimumHeight(160);
-    layout->addWidget(view, 1);  // the two share the height
+    // Room for the title, the legend, the axis with its labels and title,
+    // and a plot, so that no label is ever cut short.
+    view->setMinimumHeight(kChartLines * view->fontMetrics().height());
+    column->addWidget(view, 1);  // the two share the height
     chartViews_.push_back(view);
+    view->installEventFilter(this);  // scrolled into view when it takes the focus
   }
   styleCharts();
 }
@@ -271,6 +319,9 @@ void ScheduleWindow::styleCharts() {
 void ScheduleWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) styleCharts();
+  if (event->type() == QEvent::FontChange) {
+    for (QChartView* view : chartViews_) ApplyChartFont(*view->chart(), font());
+  }
 }
 
 ScheduleView ScheduleWindow::view() const {

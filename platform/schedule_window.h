@@ -54,12 +54,14 @@ class ScheduleWindow : public QDialog {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildMenu();
   QWidget* buildTablePage();
   void buildChartPage();
   void fitColumns();
+  void spreadColumns();
   void styleCharts();
   // Asks for a path and writes what `content` makes for the type chosen;
   // a failure is told in a message box.
@@ -77,6 +79,7 @@ class ScheduleWindow : public QDialog {
   QTableView* totals_ = nullptr;
   QWidget* chartPage_ = nullptr;
   std::vector<QChartView*> chartViews_;
+  std::vector<int> fittedWidths_;  // each column's room for its widest text
 };
 
 // Shows `schedule` in a modal ScheduleWindow over `owner`, on `view`, and

@@ -36,8 +36,4 @@ std::u16string MemoryReportHost::exportPdf(const std::vector<std::u16string>& pa
   return writeFailure_;
 }
 
-void MemoryReportHost::showSchedule(const Schedule& schedule, ScheduleView view) {
-  schedules_.emplace_back(schedule, view);
-}
-
 }  // namespace vertora

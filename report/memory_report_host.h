@@ -32,7 +32,6 @@ class MemoryReportHost : public ReportHost {
   std::u16string writeFileAtomically(std::u16string_view path, std::string_view bytes) override;
   std::u16string exportPdf(const std::vector<std::u16string>& pages,
                            std::u16string_view path) override;
-  void showSchedule(const Schedule& schedule, ScheduleView view) override;
 
   // Another program keeps the clipboard open.
   void setClipboardBusy(bool busy) { clipboardBusy_ = busy; }
@@ -54,8 +53,6 @@ class MemoryReportHost : public ReportHost {
   const std::map<std::u16string, std::string>& files() const { return files_; }
   // The PDFs exported, by path: their pages.
   const std::map<std::u16string, std::vector<std::u16string>>& pdfs() const { return pdfs_; }
-  // Every schedule window opened, in order, with the view it opened on.
-  const std::vector<std::pair<Schedule, ScheduleView>>& schedules() const { return schedules_; }
 
  private:
   bool clipboardBusy_ = false;
@@ -69,7 +66,6 @@ class MemoryReportHost : public ReportHost {
   std::vector<SaveDialog> saveDialogs_;
   std::map<std::u16string, std::string> files_;
   std::map<std::u16string, std::vector<std::u16string>> pdfs_;
-  std::vector<std::pair<Schedule, ScheduleView>> schedules_;
 };
 
 }  // namespace vertora

@@ -9,8 +9,6 @@
 
 namespace vertora {
 
-struct Schedule;
-
 // A type of file the user may save to: "Text files", extension "txt".
 struct FileType {
   std::u16string description;
@@ -24,9 +22,6 @@ struct SaveChoice {
   std::u16string path;
   size_t typeIndex = 0;
 };
-
-// The view a schedule window opens on.
-enum class ScheduleView { Table, Chart };
 
 class ReportHost {
  public:
@@ -57,10 +52,6 @@ class ReportHost {
   // Returns why it failed, or an empty text when it succeeded.
   virtual std::u16string exportPdf(const std::vector<std::u16string>& pages,
                                    std::u16string_view path) = 0;
-
-  // Shows the schedule in a schedule window over the window in front, on
-  // `view`, and returns when the user has closed it.
-  virtual void showSchedule(const Schedule& schedule, ScheduleView view) = 0;
 };
 
 }  // namespace vertora

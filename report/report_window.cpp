@@ -56,10 +56,8 @@ ReportWindow::ReportWindow(TextBuilder buildText, CsvBuilder buildCsv,
                                            std::pair{kViewChartCommand, ScheduleView::Chart}}) {
     // A copy: clang does not capture structured bindings.
     const ScheduleView view = shownView;
-    bindCommand(command, [this, view](DialogHost&) {
-      if (g_reportHost != nullptr && buildSchedule_) {
-        g_reportHost->showSchedule(buildSchedule_(), view);
-      }
+    bindCommand(command, [this, view](DialogHost& host) {
+      if (buildSchedule_) host.showSchedule(buildSchedule_(), view);
     });
   }
 }

@@ -6,7 +6,7 @@
 #   selector-screen.png  the real program on a virtual X display
 #   schedule-table.png, schedule-chart.png  the schedule window with a
 #     360-row dated schedule on the virtual display, also copied to docs/
-#     for README
+#     for README, as is 371.png (time value of money) as worksheet-tvm.png
 # VERTORA_BUILD_DIR chooses the build directory (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,4 +46,5 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 mkdir -p docs
 cp "$out/schedule-table.png" "$out/schedule-chart.png" "$out/what-if-table.png" \
   "$out/what-if-chart.png" docs/
+cp "$out/371.png" docs/worksheet-tvm.png
 echo "Pictures in $out"

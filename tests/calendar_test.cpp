@@ -1,4 +1,4 @@
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 
 #include <gtest/gtest.h>
 

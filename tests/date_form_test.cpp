@@ -8,8 +8,8 @@
 #include <string>
 
 #include "cli/batch.h"
-#include "finance/calendar.h"
 #include "finance/day_count.h"
+#include "forms/calendar.h"
 
 namespace vertora {
 namespace {

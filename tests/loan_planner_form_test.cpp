@@ -55,8 +55,15 @@ TEST(LoanPlannerTable, EveryRowAddsUpAndTheTotalsReconcile) {
     ASSERT_EQ(outcome["messages"], json::array());
     ASSERT_TRUE(outcome.contains("table"));
     const json& table = outcome["table"];
-    EXPECT_EQ(table["columns"],
-              json({"number", "date", "payment", "interest", "principal", "extra", "balance"}));
+    // A Date column only when there are dates.
+    const bool dated = fields.contains("first_date");
+    const json columns =
+        dated ? json({"number", "date", "payment", "interest", "principal", "extra", "balance"})
+              : json({"number", "payment", "interest", "principal", "extra", "balance"});
+    EXPECT_EQ(table["columns"], columns);
+    const std::size_t payment = dated ? 2 : 1;
+    const std::size_t interestAt = payment + 1, principal = payment + 2, extra = payment + 3,
+                      balanceAt = payment + 4;
     const json& rows = table["rows"];
     ASSERT_EQ(std::to_string(rows.size()), outcome["results"]["1581"]);
 
@@ -67,20 +74,22 @@ TEST(LoanPlannerTable, EveryRowAddsUpAndTheTotalsReconcile) {
       const json& row = rows[i];
       SCOPED_TRACE(row.dump());
       EXPECT_EQ(row[0], std::to_string(i + 1));
-      for (std::size_t column = 2; column < 7; ++column) EXPECT_NE(row[column], "-0.00");
-      EXPECT_EQ(Cents(row[2]), Cents(row[4]) + Cents(row[3]));
-      balance -= Cents(row[4]) + Cents(row[5]);
-      EXPECT_EQ(Cents(row[6]), balance);
-      interest += Cents(row[3]);
-      paid += Cents(row[2]) + Cents(row[5]);
+      for (std::size_t column = payment; column <= balanceAt; ++column) {
+        EXPECT_NE(row[column], "-0.00");
+      }
+      EXPECT_EQ(Cents(row[payment]), Cents(row[principal]) + Cents(row[interestAt]));
+      balance -= Cents(row[principal]) + Cents(row[extra]);
+      EXPECT_EQ(Cents(row[balanceAt]), balance);
+      interest += Cents(row[interestAt]);
+      paid += Cents(row[payment]) + Cents(row[extra]);
     }
-    EXPECT_EQ(rows.back()[6], "0.00");
+    EXPECT_EQ(rows.back()[balanceAt], "0.00");
     EXPECT_EQ(Cents(outcome["results"]["1582"]), interest);
     EXPECT_EQ(Cents(outcome["results"]["1583"]), paid);
     EXPECT_EQ(paid, amount + interest);
-    EXPECT_EQ(outcome["results"]["1579"], rows.front()[2]);
-    EXPECT_EQ(outcome["results"]["1580"], rows.back()[2]);
-    EXPECT_EQ(outcome["results"]["1584"], rows.back()[1]);
+    EXPECT_EQ(outcome["results"]["1579"], rows.front()[payment]);
+    EXPECT_EQ(outcome["results"]["1580"], rows.back()[payment]);
+    EXPECT_EQ(outcome["results"]["1584"], dated ? rows.back()[1] : json(""));
   }
 }
 
@@ -101,7 +110,6 @@ TEST(LoanPlannerTable, ShowsTheInputsAsTheScheduleReadThem) {
                                               {"Payments", "24"},
                                               {"Per year", "4"},
                                               {"Type", "annuity"},
-                                              {"First date", ""},
                                               {"Extras", "3:10.01; 4-6:1.00"},
                                               {"Extra effect", "payment"}}));
   EXPECT_EQ(shown->chart.rowsPerYear, 4);
@@ -134,8 +142,7 @@ TEST(LoanPlannerCalc, TableTextAlignsTheColumnsUnderTheInputs) {
       Calc({"LOAN_PLANNER", "amount=10000", "rate=0", "payments=7", "--table", "text"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Amount: 10000.00\nRate: 0 %\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("  7         1428.58      0.00    1428.58   0.00     0.00\n"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("  7   1428.58      0.00    1428.58   0.00     0.00\n"), std::string::npos)
       << run.out;
 }
 

@@ -319,8 +319,19 @@ TEST(LoanSchedule, TableShowsRowsTotalsAndInputs) {
   request.firstDate.reset();
   request.perYear = 52;
   const Schedule undated = LoanScheduleTable(request, BuildLoanSchedule(request));
-  EXPECT_EQ(undated.rows[0][1], "");
+  // Without dates there is no Date column, and no empty inputs.
+  EXPECT_EQ(undated.rows[0].size(), 6u);
+  EXPECT_EQ(undated.columns[1].name, "payment");
+  EXPECT_EQ(undated.totals.size(), 6u);
   EXPECT_EQ(undated.chart.date, -1);
+  EXPECT_EQ(undated.columns[undated.chart.balance].name, "balance");
+  EXPECT_EQ(undated.columns[undated.chart.interest].name, "interest");
+  request.extras.clear();
+  const Schedule plain = LoanScheduleTable(request, BuildLoanSchedule(request));
+  for (const auto& [label, value] : plain.inputs) {
+    EXPECT_FALSE(value.empty()) << label;
+    EXPECT_NE(label, "Extra effect");
+  }
   EXPECT_EQ(undated.chart.rowsPerYear, 52);
 }
 

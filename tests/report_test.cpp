@@ -302,19 +302,18 @@ TEST_F(ReportFilesTest, ViewTableAndChartShowThePlansScheduleAsItIsNow) {
   StoredMortgagePlanInput() = {5000, 2, 3};
   host_.press(report, kViewTableCommand);
 
-  ASSERT_EQ(platform_.schedules().size(), 2u);
-  const auto& [chartSchedule, chartView] = platform_.schedules()[0];
-  EXPECT_EQ(chartView, ScheduleView::Chart);
-  EXPECT_EQ(ScheduleCsv(chartSchedule), ScheduleCsv(PaymentPlanSchedule(kPlan)));
-  const auto& [tableSchedule, tableView] = platform_.schedules()[1];
-  EXPECT_EQ(tableView, ScheduleView::Table);
-  EXPECT_EQ(tableSchedule.rows.size(), 3u);
+  // Through the window's own host, as a form's schedule opens.
+  ASSERT_EQ(host_.schedules().size(), 2u);
+  EXPECT_EQ(host_.scheduleViews(),
+            (std::vector<ScheduleView>{ScheduleView::Chart, ScheduleView::Table}));
+  EXPECT_EQ(ScheduleCsv(host_.schedules()[0]), ScheduleCsv(PaymentPlanSchedule(kPlan)));
+  EXPECT_EQ(host_.schedules()[1].rows.size(), 3u);
   EXPECT_EQ(host_.itemText(kReportTextArea), BuildPaymentPlanText(kPlan)) << "the text stays";
 }
 
 TEST_F(ReportWindowTest, AReportWithoutAScheduleOpensNoScheduleWindow) {
   openAndPress(u"text", {kViewTableCommand, kViewChartCommand});
-  EXPECT_TRUE(platform_.schedules().empty());
+  EXPECT_TRUE(host_.schedules().empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tests/gui/schedule_fixture.h"
 
-#include "finance/calendar.h"
+#include "forms/calendar.h"
 #include "investment/payment_plan_schedule.h"
 
 namespace vertora::gui_test {

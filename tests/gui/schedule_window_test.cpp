@@ -8,15 +8,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStackedBarSeries>
@@ -25,8 +28,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <cmath>
 
+#include "finance/decimal_text.h"
+#include "finance/depreciation.h"
+#include "finance/loan_schedule.h"
 #include "forms/number_text.h"
 #include "investment/payment_plan.h"
 #include "investment/payment_plan_schedule.h"
@@ -317,47 +326,6 @@ TEST(ScheduleChartTest, ThePictureHasTheBalanceLineAndBothBars) {
   }
 }
 
-TEST(ScheduleChartTest, BarsArePerYearAndAtMostKMaxBars) {
-  struct Case {
-    Schedule schedule;
-    qsizetype bars;
-    QString first;
-    QString last;
-  };
-  const Case cases[] = {
-      {DatedLoanSchedule(360), 30, "2027", "2056"},
-      {DatedLoanSchedule(13), 2, "2027", "2028"},
-      {PaymentPlanSchedule({1000, 1, 360}), 30, "1", "30"},
-      {PaymentPlanSchedule({1000, 1, 10000}), 834 / 21 + 1, "1\u201321", "820\u2013834"},
-      {PaymentPlanSchedule({1000, 1, 0}), 0, "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.schedule.rows.size());
-    const ScheduleChartData data = ChartData(c.schedule);
-    EXPECT_EQ(data.balance.size(), qsizetype(c.schedule.rows.size()));
-    ASSERT_EQ(data.bars.size(), c.bars);
-    EXPECT_LE(data.bars.size(), kMaxBars);
-    if (c.bars == 0) continue;
-    EXPECT_EQ(data.bars.front(), c.first);
-    EXPECT_EQ(data.bars.back(), c.last);
-    double principal = 0;
-    for (qreal value : data.principal) principal += value;
-    EXPECT_NEAR(principal, ParseNumber(c.schedule.totals[c.schedule.chart.principal]),
-                0.01 * 10000);
-  }
-}
-
-TEST(ScheduleChartTest, FiguresThatAreNoNumbersAreLeftOut) {
-  Schedule schedule = DatedLoanSchedule(3);
-  schedule.rows[0][5] = "NaN";
-  schedule.rows[1][1] = "2027-02-30";
-  schedule.rows[2].resize(2);
-  const ScheduleChartData data = ChartData(schedule);
-  EXPECT_TRUE(data.balance.isEmpty());
-  EXPECT_EQ(data.bars, QStringList{"2027"});
-  EXPECT_EQ(data.interest.front(), ParseNumber(schedule.rows[0][3]));
-}
-
 TEST_F(ScheduleWindowTest, TheKeyboardReachesEveryCommandAndEscapeCloses) {
   for (QAction* action : window.findChildren<QAction*>()) {
     if (action->menu() != nullptr || action->text().isEmpty()) continue;
@@ -452,7 +420,9 @@ TEST(ScheduleWindowOddSchedulesTest, OpenCopyPrintToPdfAndChartWithoutAFault) {
 class ShowsASchedule : public Dialog {
  public:
   ShowsASchedule() : Dialog(326) {
-    bindCommand(kOkButton, [](DialogHost& host) { host.showSchedule(DatedLoanSchedule(24)); });
+    bindCommand(kOkButton, [](DialogHost& host) {
+      host.showSchedule(DatedLoanSchedule(24), ScheduleView::Table);
+    });
   }
 };
 
@@ -501,6 +471,106 @@ TEST(ScheduleWindowOpeningTest, TheReportsViewChartOpensThePlanOnItsChart) {
   }
   EXPECT_EQ(host.itemText(kReportTextArea), BuildPaymentPlanText(kPlan));
   SetReportHost(nullptr);
+}
+
+// The plan's figures stand under their headings in every row, the first
+// included, and the window opens wide enough for a whole line.
+TEST(ReportPlanText, FiguresStandUnderTheirHeadingsInAWideEnoughWindow) {
+  ReportWindow report([] { return BuildPaymentPlanText(kPlan); }, nullptr, nullptr);
+  QtDialogHost host(report, nullptr);
+  report.onInitDialog(host);
+  host.widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.widget()));
+  auto* area = host.widget()->findChild<QPlainTextEdit*>();
+  ASSERT_NE(area, nullptr);
+  const QTextDocument& document = *area->document();
+  // Where the text at `at` of block `block` starts on screen.
+  const auto x = [&](int block, int at) {
+    const QTextBlock line = document.findBlockByNumber(block);
+    return line.layout()->lineForTextPosition(at).cursorToX(at);
+  };
+  const QString header = document.findBlockByNumber(2).text();
+  ASSERT_TRUE(header.contains(u'\u2022')) << header.toStdString();
+  QList<int> headings;  // the last three: interest, capital, balance
+  for (qsizetype at = header.indexOf(u'\u2022'); at >= 0; at = header.indexOf(u'\u2022', at + 1)) {
+    headings << int(at);
+  }
+  ASSERT_EQ(headings.size(), 5);
+  for (const int row : {4, 12, 13, 363}) {
+    const QString text = document.findBlockByNumber(row).text();
+    SCOPED_TRACE(text.toStdString());
+    QList<int> figures;  // after each run of tabs
+    for (qsizetype at = 1; at < text.size(); ++at) {
+      if (text[at - 1] == u'\t' && text[at] != u'\t') figures << int(at);
+    }
+    ASSERT_EQ(figures.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(x(row, figures[k]), x(2, headings[k + 2]), 1.0) << "column " << k + 2;
+    }
+    EXPECT_LE(document.findBlockByNumber(row).layout()->lineAt(0).naturalTextWidth(),
+              area->viewport()->width())
+        << "the whole line in view";
+  }
+}
+
+// Every text a chart shows that is cut short ("20…") or hidden, and every
+// label of its horizontal axis that is not shown, as "Balance: 2030…".
+QStringList CutShortChartTexts(QChartView& view) {
+  QStringList faults;
+  QStringList shown;
+  const QString chart = view.chart()->title();
+  for (QGraphicsItem* item : view.scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (text == nullptr || text->toPlainText().isEmpty()) continue;
+    const QString plain = text->toPlainText();
+    if (plain.contains("...") || plain.contains(u'\u2026')) faults << chart + ": " + plain;
+    if (text->isVisible()) shown << plain;
+  }
+  for (QAbstractAxis* axis : view.chart()->axes(Qt::Horizontal)) {
+    auto* categories = qobject_cast<QCategoryAxis*>(axis);
+    if (categories == nullptr) continue;
+    if (categories->count() < 1) faults << chart + ": no label";
+    for (const QString& label : categories->categoriesLabels()) {
+      if (!shown.contains(label)) faults << chart + ": " + label + " hidden";
+    }
+    if (!shown.contains(axis->titleText())) faults << chart + ": axis title";
+  }
+  return faults;
+}
+
+Schedule LongWeeklyLoan(bool dated) {
+  LoanRequest request{
+      .amountCents = 20'000'000, .rate = *ParseDecimalRate(u"6"), .payments = 10000, .perYear = 52};
+  if (dated) request.firstDate = CivilDate{2027, 1, 31};
+  return LoanScheduleTable(request, BuildLoanSchedule(request));
+}
+
+Schedule DepreciationPlan() {
+  const DepreciationRequest request{.cost = 250000, .salvage = 10000, .life = 40};
+  return DepreciationScheduleTable(
+      request, std::get<std::vector<DepreciationYear>>(BuildDepreciation(request)));
+}
+
+// At the desktop's font and scale (ctest runs this again at 16 pt and at
+// twice the scale), in the window as it opens and made small.
+TEST(ChartLabels, NoneIsCutShort) {
+  const Schedule schedules[] = {DatedLoanSchedule(360), PaymentPlanSchedule({200000, 0.5, 360}),
+                                DepreciationPlan(), LongWeeklyLoan(false), LongWeeklyLoan(true)};
+  for (const Schedule& schedule : schedules) {
+    SCOPED_TRACE(schedule.title + ", " + std::to_string(schedule.rows.size()) + " rows");
+    ScheduleWindow window(schedule, nullptr);
+    window.show();
+    window.showView(ScheduleView::Chart);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QSize size : {window.size(), QSize(560, 460)}) {
+      window.resize(size);
+      QTest::qWait(50);  // the labels are chosen as the plot is laid out
+      for (QChartView* view : window.chartViews()) {
+        EXPECT_EQ(CutShortChartTexts(*view).join(" | ").toStdString(), "")
+            << size.width() << "x" << size.height();
+      }
+    }
+  }
 }
 
 // Pictures of the window for README, into $VERTORA_SCREENSHOT_DIR when set;

@@ -1,4 +1,4 @@
-// Calendar dates for the worksheets: ISO texts, day counts and month steps.
+// Calendar dates: ISO texts, day counts and month steps.
 // Dates are proleptic Gregorian; a day number counts days from 1970-01-01.
 #pragma once
 

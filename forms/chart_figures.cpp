@@ -1,0 +1,218 @@
+#include "forms/chart_figures.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "forms/calendar.h"
+
+namespace vertora {
+namespace {
+
+const std::string* Cell(const std::vector<std::string>& row, int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= row.size()) return nullptr;
+  return &row[static_cast<std::size_t>(column)];
+}
+
+// The figure in a cell: a finite number written in full, or nothing.
+std::optional<double> Figure(const std::vector<std::string>& row, int column) {
+  const std::string* text = Cell(row, column);
+  if (text == nullptr) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string ColumnTitle(const Schedule& schedule, int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= schedule.columns.size()) return {};
+  return schedule.columns[static_cast<std::size_t>(column)].title;
+}
+
+// A year's interest and principal; `key` is the calendar year, or the
+// year's index when undated.
+struct YearSums {
+  long key = 0;
+  double interest = 0;
+  double principal = 0;
+};
+
+// Consecutive years merged into spans of equal length, so that no more
+// than kMaxBars bars are drawn; the last span may be shorter.
+void FillBars(const std::vector<YearSums>& years, bool dated, ScheduleChartFigures& figures) {
+  const auto label = [dated](long key) { return std::to_string(dated ? key : key + 1); };
+  const std::size_t span = std::max<std::size_t>(1, (years.size() + kMaxBars - 1) / kMaxBars);
+  figures.yearsPerBar = static_cast<int>(span);
+  for (std::size_t first = 0; first < years.size(); first += span) {
+    const std::size_t last = std::min(first + span, years.size()) - 1;
+    ChartBar bar;
+    bar.label = first == last ? label(years[first].key)
+                              : label(years[first].key) + "\u2013" + label(years[last].key);
+    for (std::size_t i = first; i <= last; ++i) {
+      bar.interest += years[i].interest;
+      bar.principal += years[i].principal;
+    }
+    figures.bars.push_back(std::move(bar));
+  }
+}
+
+void NameBars(const Schedule& schedule, ScheduleChartFigures& figures) {
+  figures.interestName = ColumnTitle(schedule, schedule.chart.interest);
+  figures.principalName = ColumnTitle(schedule, schedule.chart.principal);
+  // One set is named by what it is; two add up to what was paid.
+  std::string what = "Paid";
+  if (figures.interestName.empty() != figures.principalName.empty()) {
+    what = figures.interestName + figures.principalName;
+  }
+  const int span = figures.yearsPerBar;
+  figures.barsTitle = what + (span == 1 ? " per year" : " per " + std::to_string(span) + " years");
+  figures.barsAxisTitle = span == 1 ? "Year" : "Years";
+}
+
+// The smallest step of 1, 2 or 5 × 10^k (at least `least`) that puts at
+// most `most` multiples of it in [first, last].
+long RoundStep(long first, long last, int most, long least = 1) {
+  for (long magnitude = 1;; magnitude *= 10) {
+    for (const long factor : {1L, 2L, 5L}) {
+      const long step = factor * magnitude;
+      if (step < least) continue;
+      const long count = last / step - (first + step - 1) / step + 1;
+      if (count <= most || step > last) return step;
+    }
+  }
+}
+
+std::vector<ChartTick> RowTicks(double lastRow, int most) {
+  const long last = static_cast<long>(std::floor(lastRow));
+  std::vector<ChartTick> ticks;
+  if (last < 1) return ticks;
+  const long step = RoundStep(1, last, most);
+  for (long row = step; row <= last; row += step) {
+    ticks.push_back({static_cast<double>(row), std::to_string(row)});
+  }
+  return ticks;
+}
+
+std::string MonthText(const CivilDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d", date.year, date.month);
+  return text;
+}
+
+std::vector<ChartTick> DateTicks(long firstDay, long lastDay, int most) {
+  const CivilDate first = DateOfDayNumber(firstDay);
+  const CivilDate last = DateOfDayNumber(lastDay);
+  std::vector<ChartTick> ticks;
+  const int firstYear = first.month == 1 && first.day == 1 ? first.year : first.year + 1;
+  if (last.year - firstYear + 1 >= 2) {
+    const long step = RoundStep(firstYear, last.year, most);
+    for (long year = (firstYear + step - 1) / step * step; year <= last.year; year += step) {
+      ticks.push_back(
+          {static_cast<double>(DayNumber({static_cast<int>(year), 1, 1})), std::to_string(year)});
+    }
+    return ticks;
+  }
+  // Months counted from year 0, so that steps of 2, 3 or 6 start in January.
+  const long firstMonth = first.year * 12L + first.month - 1 + (first.day == 1 ? 0 : 1);
+  const long lastMonth = last.year * 12L + last.month - 1;
+  long step = 1;
+  for (const long candidate : {1L, 2L, 3L, 6L}) {
+    step = candidate;
+    if (lastMonth / step - (firstMonth + step - 1) / step + 1 <= most) break;
+  }
+  for (long month = (firstMonth + step - 1) / step * step; month <= lastMonth; month += step) {
+    const CivilDate date{static_cast<int>(month / 12), static_cast<int>(month % 12) + 1, 1};
+    if (static_cast<int>(ticks.size()) >= most) break;
+    ticks.push_back({static_cast<double>(DayNumber(date)), MonthText(date)});
+  }
+  if (ticks.empty() && most > 0) {
+    ticks.push_back({static_cast<double>(firstDay), FormatIsoDate(first)});
+  }
+  return ticks;
+}
+
+
+// Every column after the first as a line against the first.
+void FillLines(const Schedule& schedule, ScheduleChartFigures& figures) {
+  if (schedule.columns.size() < 2) return;
+  figures.linesAxisTitle = schedule.columns.front().title;
+  for (std::size_t c = 1; c < schedule.columns.size(); ++c) {
+    ChartLine line{schedule.columns[c].title, {}};
+    for (const auto& row : schedule.rows) {
+      const std::optional<double> x = Figure(row, 0);
+      const std::optional<double> y = Figure(row, static_cast<int>(c));
+      if (x && y) line.points.push_back({*x, *y});
+    }
+    figures.lines.push_back(std::move(line));
+  }
+}
+
+}  // namespace
+
+ScheduleChartFigures ChartFigures(const Schedule& schedule) {
+  const ScheduleChart& hints = schedule.chart;
+  ScheduleChartFigures figures;
+  if (hints.lines) {
+    FillLines(schedule, figures);
+    return figures;
+  }
+  figures.dated = hints.date >= 0;
+  figures.balanceTitle = ColumnTitle(schedule, hints.balance);
+  figures.timeAxisTitle = figures.dated ? ColumnTitle(schedule, hints.date) : hints.row;
+  const long rowsPerYear = hints.rowsPerYear > 0 ? hints.rowsPerYear : 12;
+  const bool hasBars = hints.interest >= 0 || hints.principal >= 0;
+  std::vector<YearSums> years;
+  for (std::size_t i = 0; i < schedule.rows.size(); ++i) {
+    const std::vector<std::string>& row = schedule.rows[i];
+    double x = static_cast<double>(i + 1);
+    long year = static_cast<long>(i) / rowsPerYear;
+    if (figures.dated) {
+      const std::string* text = Cell(row, hints.date);
+      const std::optional<CivilDate> date =
+          text != nullptr ? ParseIsoDate(*text) : std::optional<CivilDate>();
+      if (!date) continue;
+      x = static_cast<double>(DayNumber(*date));
+      year = date->year;
+    }
+    if (const std::optional<double> balance = Figure(row, hints.balance)) {
+      figures.balance.push_back({x, *balance});
+    }
+    if (!hasBars) continue;
+    if (years.empty() || years.back().key != year) years.push_back({year, 0, 0});
+    years.back().interest += Figure(row, hints.interest).value_or(0);
+    years.back().principal += Figure(row, hints.principal).value_or(0);
+  }
+  FillBars(years, figures.dated, figures);
+  NameBars(schedule, figures);
+  return figures;
+}
+
+bool HasChart(const Schedule& schedule) {
+  const ScheduleChart& chart = schedule.chart;
+  return chart.lines || chart.balance >= 0 || chart.interest >= 0 || chart.principal >= 0;
+}
+
+std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most) {
+  if (figures.balance.empty() || most < 1) return {};
+  const auto [low, high] =
+      std::minmax_element(figures.balance.begin(), figures.balance.end(),
+                          [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+  if (!figures.dated) return RowTicks(high->x, most);
+  return DateTicks(static_cast<long>(low->x), static_cast<long>(high->x), most);
+}
+
+std::vector<ChartTick> BarTicks(const ScheduleChartFigures& figures, int most) {
+  std::vector<ChartTick> ticks;
+  if (figures.bars.empty() || most < 1) return ticks;
+  const std::size_t step = (figures.bars.size() + most - 1) / static_cast<std::size_t>(most);
+  for (std::size_t i = 0; i < figures.bars.size(); i += step) {
+    ticks.push_back({static_cast<double>(i), figures.bars[i].label});
+  }
+  return ticks;
+}
+
+}  // namespace vertora

@@ -1,0 +1,84 @@
+// What a schedule's chart shows, worked out from the schedule's texts
+// without drawing anything: the balance as a line over the rows (over the
+// dates when the schedule is dated), the interest and principal paid per
+// year as bars, the titles that say what each shows, and the ticks of the
+// axes at round steps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/schedule.h"
+
+namespace vertora {
+
+struct ChartPoint {
+  double x = 0;  // the row's number from 1, or when dated its date's day number
+  double y = 0;
+  bool operator==(const ChartPoint&) const = default;
+};
+
+// What one bar sums: a year's rows, or a span of years' when there are
+// more than kMaxBars years.
+struct ChartBar {
+  std::string label;  // "2027", "2027–2031"; undated "1", "1–5"
+  double interest = 0;
+  double principal = 0;
+};
+
+// A labelled place on an axis.
+struct ChartTick {
+  double at = 0;
+  std::string label;
+  bool operator==(const ChartTick&) const = default;
+};
+
+inline constexpr int kMaxBars = 40;
+
+// One line of a what-if table's chart: a column against the first.
+struct ChartLine {
+  std::string name;
+  std::vector<ChartPoint> points;
+};
+
+struct ScheduleChartFigures {
+  bool dated = false;
+  // The line: its title is the balance column's ("Balance", "Book value");
+  // its axis is "Date", or what a row is ("Payment", "Year").
+  std::string balanceTitle;
+  std::string timeAxisTitle;
+  std::vector<ChartPoint> balance;
+
+  // The bars: "Paid per year", "Depreciation per year", "Paid per 5 years"
+  // over the axis "Year" or "Years". A set is named by its column's title,
+  // empty when the schedule has no such column.
+  std::string barsTitle;
+  std::string barsAxisTitle;
+  std::string interestName;
+  std::string principalName;
+  int yearsPerBar = 1;
+  std::vector<ChartBar> bars;
+
+  // A what-if table's lines (`Schedule::chart.lines`), over the first column.
+  std::string linesAxisTitle;
+  std::vector<ChartLine> lines;
+};
+
+// Rows whose figure is no finite number (or, when dated, whose date is no
+// date) are left out.
+ScheduleChartFigures ChartFigures(const Schedule& schedule);
+
+// Whether the schedule names a column for the chart to draw.
+bool HasChart(const Schedule& schedule);
+
+// At most `most` ticks for the line's axis, evenly spaced at a round step
+// inside the line's span: when dated on January 1st of whole years
+// ("2030"), or on the first of months ("2027-04") when the span holds fewer
+// than two new years; else on row numbers 1, 2 or 5 × 10^k apart.
+std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most);
+
+// At most `most` of the bars' labels, at the bar they name (bar i at x = i),
+// every k-th bar from the first for the smallest k that keeps to `most`.
+std::vector<ChartTick> BarTicks(const ScheduleChartFigures& figures, int most);
+
+}  // namespace vertora
