@@ -63,7 +63,7 @@ class CloseModals {
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
       }
     });
-    timer_.start(5);
+    timer_.start(0);
   }
 
  private:
