@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "app/catalogue.h"
+#include "app/selector.h"
 #include "forms/field_keys.h"
 #include "forms/utf.h"
 #include "keep/atomic_file.h"
@@ -267,6 +268,36 @@ TEST_F(KeepTest, BadScenarioIsToldOnceAndChangesNothing) {
       });
   OpenScenarioFile(path, roa.host);
   EXPECT_EQ(roa.text("net_profit"), "1");
+}
+
+}  // namespace
+}  // namespace vertora::gui_test
+
+namespace vertora::gui_test {
+namespace {
+
+TEST_F(KeepTest, SelectorOpensTheTapeByKeyAndItsPartsAreNamed) {
+  BuiltWindow selector = BuildWindow(kSelectorTemplateId);
+  InstallSelectorKeeping(*selector.host);
+  ShowActive(selector.host->widget());
+  EXPECT_EQ(MenuItem(selector.host->widget(), "&Tape")->shortcut(), QKeySequence("Ctrl+T"));
+  QAction* remember = MenuItem(selector.host->widget(), "Remember &Inputs");
+  ASSERT_NE(remember, nullptr);
+  EXPECT_TRUE(remember->isCheckable() && remember->isChecked());
+  ModalDriver driver;
+  driver.expect(
+      "tape window", [](QWidget* w) { return w->objectName() == "tapeWindow"; },
+      [](QWidget* w) {
+        auto* tape = static_cast<TapeWindow*>(w);
+        EXPECT_EQ(tape->windowTitle(), "Tape");
+        EXPECT_EQ(tape->filter()->accessibleName(), "Filter");
+        EXPECT_EQ(tape->view()->accessibleName(), "Tape entries");
+        const std::vector<QWidget*> stops = TabStops(tape->filter());
+        ASSERT_GE(stops.size(), 2u);
+        EXPECT_EQ(stops[1], tape->view());  // Tab: the filter, then the entries
+        tape->reject();
+      });
+  PressKey(selector.host->widget(), Qt::Key_T, Qt::ControlModifier);
 }
 
 }  // namespace
