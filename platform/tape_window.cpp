@@ -37,6 +37,7 @@ const TapeEntry& NoEntry() {
 std::string Labelled(const FormSpec* form, const NamedTexts& texts, bool results) {
   std::string joined;
   for (const auto& [name, text] : texts) {
+    if (!results && text.empty()) continue;  // an empty input says nothing
     std::string label;
     if (form != nullptr) {
       int id = 0;
@@ -168,7 +169,7 @@ TapeWindow::TapeWindow(FormKeeper& keeper, QWidget* owner)
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view_->horizontalHeader()->setStretchLastSection(true);
   const int em = fontMetrics().horizontalAdvance(u'M');
-  for (const auto& [column, width] : {std::pair{0, 14}, {1, 18}, {2, 30}, {3, 24}}) {
+  for (const auto& [column, width] : {std::pair{0, 19}, {1, 18}, {2, 30}, {3, 24}}) {
     view_->setColumnWidth(column, width * em);
   }
   static_cast<TapeView*>(view_)->onEnter = [this] { reopenCurrent(); };

@@ -302,3 +302,50 @@ TEST_F(KeepTest, SelectorOpensTheTapeByKeyAndItsPartsAreNamed) {
 
 }  // namespace
 }  // namespace vertora::gui_test
+
+namespace vertora::gui_test {
+namespace {
+
+// A picture of the tape window for README, into $VERTORA_SCREENSHOT_DIR when
+// set; scripts/screenshots.sh runs it on a virtual X display.
+TEST_F(KeepTest, TapeScreenshot) {
+  const struct {
+    const char* form;
+    std::vector<std::pair<const char*, std::u16string>> fields;
+    const char* press;
+  } presses[] = {
+      {"ROA_3_2", {{"net_profit", u"120000"}, {"total_assets", u"1500000"}}, "ok"},
+      {"TVM", {{"n", u"360"}, {"i", u"6"}, {"pv", u"200000"}, {"fv", u"0"}}, "solve_pmt"},
+      {"TVM", {{"n", u"360"}, {"pv", u"200000"}, {"pmt", u"-1300"}, {"fv", u"0"}}, "solve_i"},
+      {"CASH_FLOWS", {{"rate", u"10"}, {"flows", u"-10000; 3000; 4200; 6800"}}, "ok"},
+  };
+  for (const auto& [className, fields, press] : presses) {
+    const FormSpec& form = *FindForm(className);
+    HeadlessRequest request;
+    for (const Input* input : DistinctInputs(form)) {
+      std::u16string text;
+      for (const auto& [name, given] : fields)
+        if (input->name == name) text = given;
+      request.fields.emplace_back(input->id, text);
+    }
+    request.presses = {form.sectionNamed(press)->button};
+    ASSERT_EQ(keeper.tapeFile().append(TapeEntryOf(form, request, RunHeadless(form, request),
+                                                   "2026-03-02T09:14:05+01:00")),
+              "");
+  }
+  QTemporaryDir scratch;
+  const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
+                             ? scratch.path()
+                             : qEnvironmentVariable("VERTORA_SCREENSHOT_DIR");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  TapeWindow window(keeper, nullptr);
+  window.resize(1000, 300);
+  window.show();
+  QApplication::processEvents();
+  const QPixmap picture = window.grab();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_TRUE(picture.save(QDir(folder).filePath("tape-window.png")));
+}
+
+}  // namespace
+}  // namespace vertora::gui_test
