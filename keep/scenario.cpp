@@ -1,6 +1,7 @@
 #include "keep/scenario.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "forms/utf.h"
 #include "keep/atomic_file.h"
@@ -55,11 +56,20 @@ FormRequest ParseScenario(std::string_view bytes) {
   }
   CheckFormatAndVersion(scenario);
   if (!scenario.contains("press")) scenario["press"] = json::array();
+  FormRequest request;
   try {
-    return ParseFormRequest(scenario);
+    request = ParseFormRequest(scenario);
   } catch (const RequestError& fault) {
     throw ScenarioError(fault.what());
   }
+  // By its name and by its id: which text was meant is anyone's guess.
+  std::set<int> seen;
+  for (const auto& [id, text] : request.run.fields) {
+    if (!seen.insert(id).second) {
+      throw ScenarioError("field \"" + std::string(request.form->nameOf(id)) + "\" is given twice");
+    }
+  }
+  return request;
 }
 
 FormRequest ReadScenarioFile(const std::string& path) {

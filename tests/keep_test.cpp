@@ -116,6 +116,8 @@ TEST(Scenario, BadFilesNameTheFileAndTheFault) {
       {head + R"("form": "ROA_3_2", "press": ["solve"]})", "no section of ROA_3_2"},
       {head + R"("form": "ROA_3_2", "press": "ok"})", "\"press\" must be an array"},
       {head + R"("form": "ROA_3_2", "feilds": {}})", "unknown key \"feilds\""},
+      {head + R"("form": "ROA_3_2", "fields": {"1018": "1", "total_assets": "2"}})",
+       "field \"total_assets\" is given twice"},
   };
   for (const auto& [bytes, says] : cases) {
     const fs::path file = folder / "bad.vertora";
