@@ -3,7 +3,9 @@
 # outside: time from exec until the selector window "VERTORA" is mapped, and
 # resident memory once it shows. The floor is bench/bare_window.cpp, a bare
 # Qt 6 window with five tabs, measured the same way.
-# Targets: start-up within 1.3 times the floor; under 45 MB resident.
+# Targets: start-up within 1.3 times the floor; under 45 MB resident; the
+# same start-up with a 100,000-entry tape in the data folder (the tape loads
+# when its window first opens, not at start).
 #
 #   bench/startup.sh [build folder] [runs]      (default: build 10)
 set -euo pipefail
@@ -65,8 +67,25 @@ measure() {
 
 floor=$(measure "$build/bench/bare_window" "bare window")
 vertora=$(measure "$build/vertora" "VERTORA")
+# The same with a full tape: 100,000 entries of a loan's payment solved.
+data="$HOME/.local/share/Vertora/Vertora"
+mkdir -p "$data"
+python3 - "$data/tape.jsonl" <<'PY'
+import json, sys
+with open(sys.argv[1], "w") as tape:
+    for i in range(100000):
+        tape.write(json.dumps({"time": "2026-03-01T14:05:09+01:00", "form": "TVM",
+            "fields": {"n": "360", "i": "6", "pv": str(100000 + i), "pmt": "", "fv": "0",
+                       "p_y": "", "c_y": "", "timing": "end"},
+            "press": ["solve_pmt"], "messages": [], "results": {"pmt": "-599.55"}}) + "\n")
+PY
+with_tape=$(measure "$build/vertora" "VERTORA")
+rm -f "$data/tape.jsonl"
 read -r floor_ms floor_mb <<<"$floor"
 read -r vertora_ms vertora_mb <<<"$vertora"
+read -r tape_ms tape_mb <<<"$with_tape"
+printf "  with a 100,000-entry tape: %.1f ms, %.1f MB resident (without: %.1f ms, %.1f MB)\n" \
+  "$tape_ms" "$tape_mb" "$vertora_ms" "$vertora_mb"
 
 awk -v fm="$floor_ms" -v fr="$floor_mb" -v vm="$vertora_ms" -v vr="$vertora_mb" -v runs="$runs" '
 BEGIN {

@@ -13,6 +13,8 @@
 #include "cli/form_info.h"
 #include "forms/headless_run.h"
 #include "forms/utf.h"
+#include "keep/form_request.h"
+#include "keep/tape.h"
 
 namespace vertora {
 namespace {
@@ -20,70 +22,14 @@ namespace {
 using nlohmann::json;
 
 // A typo such as "feilds" would otherwise run the form with empty fields.
+// What a tape line adds to its request is read past, so a tape replays.
 void CheckKeys(const json& request) {
   for (const auto& [key, value] : request.items()) {
-    if (key != "form" && key != "fields" && key != "press") {
+    if (key != "form" && key != "fields" && key != "press" && !IsTapeOnlyKey(key)) {
       throw BatchError("unknown key \"" + key +
                        "\"; a request has \"form\", \"fields\", \"press\"");
     }
   }
-}
-
-// A button by its id (a number) or its name (a text).
-int ParseButton(const json& button, const FormSpec& form) {
-  const bool isId = button.is_number_integer() &&
-                    button.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                    button.get<std::int64_t>() <= std::numeric_limits<int>::max();
-  const Section* section = isId                 ? form.section(button.get<int>())
-                           : button.is_string() ? form.sectionNamed(button.get<std::string>())
-                                                : nullptr;
-  if (section == nullptr) {
-    // An array or object is named by its type: dump() recurses, and a deep one overflows the stack.
-    const std::string shown = button.is_primitive() ? button.dump() : button.type_name();
-    throw BatchError("button " + shown + " is no section of " + std::string(form.className) +
-                     "; its buttons are " + ButtonNames(form));
-  }
-  return section->button;
-}
-
-HeadlessRequest ParseRequest(const json& request, const FormSpec& form) {
-  HeadlessRequest run;
-  run.presses = {form.sections.front().button};
-  if (request.contains("fields")) {
-    const json& fields = request["fields"];
-    if (!fields.is_object()) throw BatchError("\"fields\" must be an object of id to text");
-    std::vector<std::string_view> keys;  // by input, in the order of run.fields
-    for (const auto& [key, value] : fields.items()) {
-      const Input* input = InputByKey(form, key);
-      if (input == nullptr) {
-        throw BatchError("field \"" + key + "\" is not an input of " + std::string(form.className) +
-                         "; its inputs are " + InputNames(form));
-      }
-      const int id = input->id;
-      for (std::size_t i = 0; i < run.fields.size(); ++i) {
-        if (run.fields[i].first == id) {
-          throw BatchError("fields \"" + std::string(keys[i]) + "\" and \"" + key +
-                           "\" name the same input; give it once");
-        }
-      }
-      keys.push_back(key);
-      if (!value.is_string()) throw BatchError("field " + key + " must be a text");
-      auto text = Utf8ToUtf16(value.get_ref<const std::string&>());
-      if (!text) throw BatchError("field " + key + " is not valid UTF-8");
-      run.fields.emplace_back(id, std::move(*text));
-    }
-  }
-  if (request.contains("press")) {
-    const json& presses = request["press"];
-    if (!presses.is_array()) throw BatchError("\"press\" must be an array of button ids");
-    if (presses.size() > kMaxPresses) {
-      throw BatchError("a request presses at most " + std::to_string(kMaxPresses) +
-                       " buttons; this one has " + std::to_string(presses.size()));
-    }
-    run.presses.clear();
-    for (const json& button : presses) run.presses.push_back(ParseButton(button, form));
-  }
-  return run;
 }
 
 enum class LineRead { Line, TooLong, End };
@@ -169,14 +115,9 @@ nlohmann::ordered_json RunLine(const std::string& line) {
 nlohmann::ordered_json RunBatchRequest(const json& request, std::optional<Schedule>* shown) {
   if (!request.is_object()) throw BatchError("a request must be a JSON object");
   CheckKeys(request);
-  if (!request.contains("form") || !request["form"].is_string()) {
-    throw BatchError("a request needs \"form\": the class name of a calculator");
-  }
-  const auto& className = request["form"].get_ref<const std::string&>();
-  const FormSpec* form = FindForm(className);
-  if (form == nullptr) throw BatchError("unknown form \"" + className + "\"");
-
-  const HeadlessOutcome outcome = RunHeadless(*form, ParseRequest(request, *form));
+  const FormRequest parsed = ParseFormRequest(request);
+  const std::string className(parsed.form->className);
+  const HeadlessOutcome outcome = RunHeadless(*parsed.form, parsed.run);
 
   using ordered = nlohmann::ordered_json;
   ordered messages = ordered::array();

@@ -5,7 +5,8 @@
 // Out: {"form": "ROA_3_2", "messages": [{"caption": ..., "text": ...}],
 //       "results": {"1020": "-5.00"}, "report": null}
 // and, when the form showed a schedule, "table": {"columns": [...], "rows": [[...]]}.
-// Fields and buttons may be named by id or by name.
+// Fields and buttons may be named by id or by name. The keys a tape line
+// adds ("time", "messages", "results") are read past.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +18,12 @@
 #include <string>
 
 #include "forms/schedule.h"
+#include "keep/form_request.h"
 
 namespace vertora {
 
 // A request that cannot run; the message says why, for the user.
-class BatchError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using BatchError = RequestError;
 
 // Throws BatchError for a request that cannot run. Keys keep the order shown above.
 // `shown`, when given, receives the schedule the form showed, if any.

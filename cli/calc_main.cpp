@@ -15,9 +15,11 @@
 #include "cli/csv_run.h"
 #include "cli/form_info.h"
 #include "cli/usage_error.h"
+#include "cli/verify.h"
 #include "cli/what_if_run.h"
 #include "forms/headless_run.h"
 #include "forms/utf.h"
+#include "keep/scenario.h"
 
 namespace vertora {
 namespace {
@@ -59,6 +61,13 @@ constexpr char kExamples[] = R"(Modes:
     | vertora-calc --batch
       JSON Lines: one output line per request, {"error": ...} for a bad one;
       blank lines are skipped; results are keyed by id; a schedule adds "table"
+  vertora-calc loan.vertora [--json] [NAME=TEXT...] [--press BUTTON]
+      runs a scenario file saved by the desktop program as one run: its
+      fields (those given here take their place) and its keys
+  vertora-calc --verify tape.jsonl
+      runs every entry of a tape (or JSON Lines requests with "results")
+      again and prints each entry whose results differ today; a last line
+      cut short is skipped with a note
   vertora-calc ROA_3_2 --csv rows.csv      (or --csv - for standard input)
       header: input names or ids; each row sets them and presses the first
       section (or the --press buttons); out: the input columns, every result
@@ -75,13 +84,15 @@ constexpr char kExamples[] = R"(Modes:
       goal seek: the value of the input at which the result shows the target,
       searched outward from its current value; prints INPUT=VALUE, then the run
 
-Exit status: 0 done; 1 a request or row erred, or the output could not be
-written; 2 a usage error (an unreadable --csv file too).)";
+Exit status: 0 done; 1 a request or row erred, an entry differs under
+--verify, or the output could not be written; 2 a usage error (an
+unreadable --csv file too).)";
 
 struct Options {
   bool list = false;
   std::string describe;
   bool batch = false;
+  std::string verifyFile;
   std::string csvFile;
   std::string form;
   std::vector<std::string> fields;   // ID=TEXT
@@ -93,6 +104,13 @@ struct Options {
   std::string seek;               // the input goal seek changes
   std::string target;             // RESULT=VALUE
 };
+
+// A scenario file in the place of CLASS: any argument that ends in
+// ".vertora" or names a path.
+bool IsScenarioPath(const std::string& form) {
+  return form.ends_with(std::string(".") + kScenarioExtension) ||
+         form.find('/') != std::string::npos;
+}
 
 const FormSpec& FormNamed(const std::string& className) {
   const FormSpec* form = FindForm(className);
@@ -106,11 +124,16 @@ void CheckModes(const CLI::App& app, const Options& options) {
   if (csv && !runsForm) throw UsageError("--csv needs CLASS: vertora-calc CLASS --csv FILE");
   if (!options.presses.empty() && !runsForm) throw UsageError("--press needs CLASS");
   const int modes = int{options.list} + static_cast<int>(app.count("--describe")) +
-                    int{options.batch} + int{runsForm};
+                    int{options.batch} + int{runsForm} + static_cast<int>(app.count("--verify"));
   if (modes == 0) {
-    throw UsageError("nothing to do: give CLASS, --list, --describe CLASS or --batch");
+    throw UsageError(
+        "nothing to do: give CLASS, FILE.vertora, --list, --describe CLASS, --batch "
+        "or --verify FILE");
   }
-  if (modes > 1) throw UsageError("--list, --describe, --batch and CLASS exclude one another");
+  if (modes > 1) {
+    throw UsageError("--list, --describe, --batch, --verify and CLASS exclude one another");
+  }
+  if (csv && IsScenarioPath(options.form)) throw UsageError("--csv needs CLASS, not a scenario");
   if (options.json && !((runsForm && !csv) || app.count("--describe") > 0)) {
     throw UsageError("--json goes with CLASS and NAME=TEXT fields, or with --describe");
   }
@@ -142,18 +165,47 @@ void CheckModes(const CLI::App& app, const Options& options) {
   }
 }
 
+// The scenario's request when CLASS is a scenario file; else an empty one.
+nlohmann::json BaseRequest(const Options& options) {
+  if (!IsScenarioPath(options.form)) {
+    return {{"form", options.form}, {"fields", nlohmann::json::object()}};
+  }
+  try {
+    const FormRequest scenario = ReadScenarioFile(options.form);
+    return nlohmann::json::parse(FormRequestJson(*scenario.form, scenario.run).dump());
+  } catch (const ScenarioError& fault) {
+    throw UsageError(fault.what());
+  }
+}
+
 nlohmann::json RequestOf(const Options& options) {
-  nlohmann::json fields = nlohmann::json::object();
+  nlohmann::json request = BaseRequest(options);
+  nlohmann::json& fields = request["fields"];
+  const FormSpec* form = FindForm(request["form"].get<std::string>());
+  // The same input, by name or by id ("1017"), as the key given.
+  const auto sameInput = [form](const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    const Input* input = form != nullptr ? InputByKey(*form, a) : nullptr;
+    return input != nullptr && input == InputByKey(*form, b);
+  };
+  std::vector<std::string> given;  // keys typed on the command line
   for (const std::string& field : options.fields) {
     const auto equals = field.find('=');
     if (equals == std::string::npos) {
       throw UsageError("expected NAME=TEXT or ID=TEXT, got " + Quoted(field));
     }
     const std::string key = field.substr(0, equals);
-    if (fields.contains(key)) throw UsageError("field " + Quoted(key) + " is given twice");
+    if (std::find(given.begin(), given.end(), key) != given.end()) {
+      throw UsageError("field " + Quoted(key) + " is given twice");
+    }
+    // A field typed here replaces what a scenario file gives for it.
+    for (auto it = fields.begin(); it != fields.end();) {
+      const bool typed = std::find(given.begin(), given.end(), it.key()) != given.end();
+      it = !typed && sameInput(it.key(), key) ? fields.erase(it) : std::next(it);
+    }
+    given.push_back(key);
     fields[key] = field.substr(equals + 1);
   }
-  nlohmann::json request = {{"form", options.form}, {"fields", fields}};
   if (!options.presses.empty()) {
     nlohmann::json presses = nlohmann::json::array();
     for (const std::string& button : options.presses) {
@@ -203,11 +255,12 @@ int WriteTable(const std::string& format, const nlohmann::ordered_json& outcome,
 
 int RunForm(const Options& options, std::ostream& out, std::ostream& err,
             const std::optional<SeekAnswer>& seek = std::nullopt) {
-  const FormSpec& form = FormNamed(options.form);
+  const nlohmann::json request = RequestOf(options);
+  const FormSpec& form = FormNamed(request["form"].get<std::string>());
   nlohmann::ordered_json outcome;
   std::optional<Schedule> schedule;
   try {
-    outcome = RunBatchRequest(RequestOf(options), &schedule);
+    outcome = RunBatchRequest(request, &schedule);
   } catch (const BatchError& fault) {
     throw UsageError(fault.what());
   }
@@ -300,6 +353,13 @@ bool Flushed(std::ostream& out, std::ostream& err) {
   return false;
 }
 
+int RunVerify(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (path == "-") return VerifyTape(in, "standard input", out, err);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageError("cannot open " + path + ": " + std::strerror(errno));
+  return VerifyTape(file, path, out, err);
+}
+
 int Run(const CLI::App& app, const Options& options, std::istream& in, std::ostream& out,
         std::ostream& err) {
   CheckModes(app, options);
@@ -313,6 +373,7 @@ int Run(const CLI::App& app, const Options& options, std::istream& in, std::ostr
     return 0;
   }
   if (options.batch) return RunBatchLines(in, out);
+  if (app.count("--verify") > 0) return RunVerify(options.verifyFile, in, out, err);
   if (app.count("--csv") > 0) return RunCsvFile(options, in, out, err);
   if (!options.vary.empty()) {
     WhatIfOptions request;
@@ -344,6 +405,9 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
   app.add_option("--describe", options.describe, "Describe the sections and fields of a form")
       ->option_text("CLASS");
   app.add_flag("--batch", options.batch, "Run JSON Lines requests from standard input");
+  app.add_option("--verify", options.verifyFile,
+                 "Replay a tape or JSON Lines file; print the entries whose results differ")
+      ->option_text("FILE");
   app.add_option("--csv", options.csvFile, "Run CLASS once per row of a CSV file (- for stdin)")
       ->option_text("FILE");
   app.add_option("--press", options.presses,
@@ -363,7 +427,8 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
   app.add_option("--seek", options.seek, "Goal seek: the input to change")->option_text("INPUT");
   app.add_option("--target", options.target, "Goal seek: the result and the value it should show")
       ->option_text("RESULT=VALUE");
-  app.add_option("CLASS", options.form, "The form to run, as --list names it");
+  app.add_option("CLASS", options.form,
+                 "The form to run, as --list names it, or a scenario file (FILE.vertora)");
   app.add_option("NAME=TEXT", options.fields, "Text for an input field of the form, by name or id");
   app.set_version_flag("--version", "vertora-calc " VERTORA_VERSION);
   app.footer(kExamples);

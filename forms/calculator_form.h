@@ -191,6 +191,8 @@ class CalculatorForm : public Dialog {
   explicit CalculatorForm(const FormSpec& form);
 
   const FormSpec& form() const { return form_; }
+  // The full values behind the figures this window's solves wrote.
+  const FieldMemory& fieldMemory() const { return memory_; }
 
  private:
   const FormSpec& form_;

@@ -135,7 +135,6 @@ std::vector<ChartTick> DateTicks(long firstDay, long lastDay, int most) {
   return ticks;
 }
 
-
 // Every column after the first as a line against the first.
 void FillLines(const Schedule& schedule, ScheduleChartFigures& figures) {
   if (schedule.columns.size() < 2) return;

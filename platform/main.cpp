@@ -1,6 +1,7 @@
 // The desktop program: the selector window, until it closes.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdio>
 
 #include "platform/vertora_app.h"
 
@@ -12,6 +13,9 @@ void DescribeOptions(QCommandLineParser& parser) {
                      "Qt's own options (such as -platform, -style, -reverse) are accepted too."));
   parser.addHelpOption();
   parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QStringLiteral("A scenario file (*.vertora) to open."),
+                               QStringLiteral("[FILE]"));
 }
 
 }  // namespace
@@ -33,7 +37,12 @@ int main(int argc, char** argv) {
   DescribeOptions(parser);
   parser.process(application);  // anything else is an error, told on standard error
 
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    std::fputs("vertora: give one scenario file\n", stderr);
+    return 2;
+  }
   vertora::CVertoraApp app;
-  app.InitInstance();
+  app.InitInstance(files.isEmpty() ? QString() : files.front());
   return app.ExitInstance();
 }

@@ -29,6 +29,7 @@
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
 #include "platform/focus_keys.h"
+#include "platform/keep_actions.h"
 #include "platform/qt_text.h"
 #include "platform/schedule_window.h"
 #include "platform/screen_room.h"
@@ -231,6 +232,9 @@ void DialogWindow::reject() {
 }
 
 void DialogWindow::done(int result) {
+  if (const auto* form = dynamic_cast<const CalculatorForm*>(&host_.dialog())) {
+    KeepInputsOnClose(host_, form->form());
+  }
   const DialogTemplate& dialog = host_.dialog().dialogTemplate();
   if (dialog.resizable) QSettings().setValue(GeometryKey(dialog), saveGeometry());
   QDialog::done(result);
@@ -264,7 +268,10 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     PlaceClient(window, client, tmpl);
     giveAccessKeys(AccessKeys(qobject_cast<QMenuBar*>(window->layout()->menuBar())));
     focusFirstInput();
-    if (const FormSpec* calculator = form()) AddWhatIfCommands(*this, *calculator);
+    if (const FormSpec* spec = form()) {
+      AddWhatIfCommands(*this, *spec);
+      InstallFormKeeping(*this, *spec);
+    }
     if (tmpl.resizable) {
       // As the user left it, but never larger than the screen has room for.
       window->restoreGeometry(QSettings().value(GeometryKey(tmpl)).toByteArray());
@@ -623,7 +630,11 @@ void QtDialogHost::runCommand(int commandId) {
   messageShown_ = false;
   const FormSpec* description = form();
   running_ = description != nullptr ? description->section(commandId) : nullptr;
+  // A user's press of a section: on the tape before anything shows.
+  const bool press = running_ != nullptr && qobject_cast<DialogWindow*>(root_.data()) != nullptr;
+  if (press) KeepPressBefore(*this, *description, commandId);
   const bool handled = dialog_.onCommand(commandId, *this);
+  if (press) KeepPressAfter(*this, *description);
   const Section* ran = std::exchange(running_, nullptr);
   if (handled) {
     if (root_ != nullptr && root_->isVisible()) focusWhatCameOut(ran);

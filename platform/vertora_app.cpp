@@ -1,10 +1,13 @@
 #include "platform/vertora_app.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/selector.h"
 #include "platform/artwork.h"
 #include "platform/dialog_units.h"
+#include "platform/form_keeper.h"
+#include "platform/keep_actions.h"
 #include "platform/qt_dialog_host.h"
 #include "report/report_window.h"
 
@@ -26,17 +29,24 @@ void CVertoraApp::DescribeApplication() {
   QGuiApplication::setDesktopFileName(kDesktopId);
 }
 
-bool CVertoraApp::InitInstance() {
+bool CVertoraApp::InitInstance(const QString& scenario) {
   PrepareApplication();
   SetReportHost(&reportHost_);
   QtDialogHost::setApplicationCommands(
       [this](int command, DialogHost& from) { return onCommand(command, from); });
 
+  FormKeeper keeper(FormKeeper::defaultFolder());
+  FormKeeper::install(&keeper);
   MAIN_TAB selector;
   QtDialogHost host(selector, nullptr);
   mainWindow_ = &host;
   selector.onInitDialog(host);
+  InstallSelectorKeeping(host);
+  if (!scenario.isEmpty()) {
+    QTimer::singleShot(0, host.widget(), [&host, scenario] { OpenScenarioFile(scenario, host); });
+  }
   host.exec();
+  FormKeeper::install(nullptr);
   mainWindow_ = nullptr;
   return false;
 }

@@ -2,6 +2,8 @@
 // and the commands that travel past every window (About, Exit).
 #pragma once
 
+#include <QString>
+
 #include "forms/dialog_host.h"
 #include "platform/qt_report_host.h"
 
@@ -19,8 +21,9 @@ class CVertoraApp {
   // Name, version and desktop id: all that --help and --version need.
   static void DescribeApplication();
 
-  // Runs the selector until it closes. Returns false: the process then ends.
-  bool InitInstance();
+  // Runs the selector until it closes, with a scenario file opened over it
+  // when one is given. Returns false: the process then ends.
+  bool InitInstance(const QString& scenario = QString());
   int ExitInstance();
 
   // Shows the about box over the window that asked for it.

@@ -4,6 +4,7 @@
 #   font-16pt/<template id>.png  the same at a desktop font of 16 pt
 #   dark/<template id>.png  the same in a dark desktop palette
 #   selector-screen.png  the real program on a virtual X display
+#   tape-window.png  the tape window with a few entries, also copied to docs/
 #   schedule-table.png, schedule-chart.png  the schedule window with a
 #     360-row dated schedule on the virtual display, also copied to docs/
 #     for README, as is 371.png (time value of money) as worksheet-tvm.png
@@ -41,10 +42,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   kill "$program"
   wait "$program" 2>/dev/null || true
   VERTORA_SCREENSHOT_DIR="$2" QT_QPA_PLATFORM=xcb \
-    "$1/tests/vertora_gui_tests" --gtest_filter=ScheduleScreenshot.* --gtest_brief=1
+    "$1/tests/vertora_gui_tests" --gtest_filter=ScheduleScreenshot.*:KeepTest.TapeScreenshot --gtest_brief=1
 ' grab "$build" "$out"
 mkdir -p docs
 cp "$out/schedule-table.png" "$out/schedule-chart.png" "$out/what-if-table.png" \
-  "$out/what-if-chart.png" docs/
+  "$out/what-if-chart.png" "$out/tape-window.png" docs/
 cp "$out/371.png" docs/worksheet-tvm.png
 echo "Pictures in $out"

@@ -1,0 +1,89 @@
+#include "keep/scenario.h"
+
+#include <nlohmann/json.hpp>
+
+#include "forms/utf.h"
+#include "keep/atomic_file.h"
+
+namespace vertora {
+namespace {
+
+using nlohmann::json;
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the user needs the rest.
+std::string WithoutExceptionTag(const std::string& what) {
+  const auto tagEnd = what.find("] ");
+  return what.starts_with("[json.exception.") && tagEnd != std::string::npos
+             ? what.substr(tagEnd + 2)
+             : what;
+}
+
+void CheckFormatAndVersion(const json& scenario) {
+  if (!scenario.is_object()) throw ScenarioError("not a Vertora scenario (not a JSON object)");
+  const json format = scenario.value("format", json());
+  if (format != kScenarioFormat) {
+    throw ScenarioError(std::string("not a Vertora scenario (\"format\" is not \"") +
+                        kScenarioFormat + "\")");
+  }
+  const json version = scenario.value("version", json());
+  if (!version.is_number_integer() || version.get<std::int64_t>() < 1) {
+    throw ScenarioError("\"version\" must be a whole number from 1");
+  }
+  if (version.get<std::int64_t>() > kScenarioVersion) {
+    throw ScenarioError("written by a newer Vertora (scenario version " + version.dump() +
+                        "; this one reads version " + std::to_string(kScenarioVersion) + ")");
+  }
+  for (const auto& [key, value] : scenario.items()) {
+    if (key != "format" && key != "version" && key != "form" && key != "fields" && key != "press") {
+      throw ScenarioError("unknown key \"" + key +
+                          "\"; a scenario has \"format\", \"version\", \"form\", \"fields\", "
+                          "\"press\"");
+    }
+  }
+}
+
+}  // namespace
+
+FormRequest ParseScenario(std::string_view bytes) {
+  if (bytes.size() > kMaxScenarioBytes) throw ScenarioError("too large to be a scenario");
+  if (!Utf8ToUtf16(bytes)) throw ScenarioError("not UTF-8 text");
+  json scenario;
+  try {
+    scenario = json::parse(bytes);
+  } catch (const json::exception& fault) {
+    throw ScenarioError("not JSON: " + WithoutExceptionTag(fault.what()));
+  }
+  CheckFormatAndVersion(scenario);
+  if (!scenario.contains("press")) scenario["press"] = json::array();
+  FormRequest request;
+  try {
+    request = ParseFormRequest(scenario);
+  } catch (const RequestError& fault) {
+    throw ScenarioError(fault.what());
+  }
+  return request;
+}
+
+FormRequest ReadScenarioFile(const std::string& path) {
+  std::string fault;
+  const auto bytes = ReadWholeFile(path, &fault, kMaxScenarioBytes);
+  if (!bytes) throw ScenarioError(fault);
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) {
+    throw ScenarioError(path + ": no such file");
+  }
+  try {
+    return ParseScenario(*bytes);
+  } catch (const ScenarioError& error) {
+    throw ScenarioError(path + ": " + error.what());
+  }
+}
+
+std::string ScenarioText(const FormSpec& form, const HeadlessRequest& run) {
+  const nlohmann::ordered_json request = FormRequestJson(form, run);
+  nlohmann::ordered_json scenario = {{"format", kScenarioFormat}, {"version", kScenarioVersion}};
+  for (const auto& [key, value] : request.items()) scenario[key] = value;
+  return scenario.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+}  // namespace vertora

@@ -1,0 +1,235 @@
+#include "platform/keep_actions.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <memory>
+
+#include "app/catalogue.h"
+#include "forms/field_keys.h"
+#include "keep/scenario.h"
+#include "platform/form_keeper.h"
+#include "platform/qt_dialog_host.h"
+#include "platform/qt_files.h"
+#include "platform/qt_text.h"
+#include "platform/tape_window.h"
+
+namespace vertora {
+namespace {
+
+const char kPressedProperty[] = "vertoraPressedSections";
+const char kScenarioProperty[] = "vertoraScenarioPath";
+const FileType kScenarioType{u"Vertora scenarios", u"vertora"};
+
+void Warn(QWidget* owner, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+// The sections pressed in the window, each once, in the order of their last press.
+QVariantList PressedSections(const QtDialogHost& host) {
+  return host.widget()->property(kPressedProperty).toList();
+}
+
+void NotePress(QtDialogHost& host, int button) {
+  QVariantList pressed = PressedSections(host);
+  pressed.removeAll(button);
+  pressed.append(button);
+  host.widget()->setProperty(kPressedProperty, pressed);
+}
+
+void FillInputs(QtDialogHost& host, const FormSpec& form,
+                const std::vector<std::pair<int, std::u16string>>& fields) {
+  for (const Input* input : DistinctInputs(form)) host.setItemText(input->id, u"");
+  for (const auto& [id, text] : fields) host.setItemText(id, text);
+}
+
+void SaveScenario(QtDialogHost& host, const FormSpec& form, bool askPath) {
+  QWidget* window = host.widget()->window();
+  QString path = window->property(kScenarioProperty).toString();
+  if (askPath || path.isEmpty()) {
+    const QString suggested =
+        path.isEmpty() ? QString::fromLatin1(form.className).toLower() + QStringLiteral(".vertora")
+                       : path;
+    const auto choice =
+        AskSavePath(window, QStringLiteral("Save Scenario"), {kScenarioType}, suggested);
+    if (!choice) return;
+    path = ToQt(choice->path);
+  }
+  HeadlessRequest run = FormKeeper::CurrentInputs(host, form);
+  for (const QVariant& button : PressedSections(host)) run.presses.push_back(button.toInt());
+  const QString fault =
+      WriteFileAtomically(path, QByteArray::fromStdString(ScenarioText(form, run)));
+  if (!fault.isEmpty()) {
+    Warn(window, QStringLiteral("Save Scenario"),
+         QStringLiteral("%1 could not be saved: %2. The file is as it was.")
+             .arg(QFileInfo(path).fileName(), fault));
+    return;
+  }
+  window->setProperty(kScenarioProperty, path);
+  if (FormKeeper* keeper = FormKeeper::current()) keeper->addRecentScenario(path);
+}
+
+QAction* AddAction(QWidget* window, const QString& text, const QKeySequence& keys,
+                   std::function<void()> run) {
+  auto* action = new QAction(text, window);
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, window, std::move(run));
+  window->addAction(action);
+  return action;
+}
+
+// Presses the keys of a request once the window shows, as the user would.
+void PressWhenShown(QtDialogHost& host, std::vector<int> presses) {
+  if (presses.empty()) return;
+  QTimer::singleShot(0, host.widget(), [&host, presses] {
+    for (int button : presses) host.runCommand(button);
+  });
+}
+
+}  // namespace
+
+void InstallFormKeeping(QtDialogHost& host, const FormSpec& form) {
+  FormKeeper* keeper = FormKeeper::current();
+  if (keeper == nullptr) return;
+  if (auto pending = keeper->takePendingRequest(form)) {
+    FillInputs(host, form, pending->run.fields);
+    PressWhenShown(host, pending->run.presses);
+  } else {
+    for (const auto& [id, text] : keeper->rememberedInputs(form)) host.setItemText(id, text);
+  }
+  QWidget* window = host.widget();
+  window->setContextMenuPolicy(Qt::ActionsContextMenu);
+  AddAction(window, QStringLiteral("&Open Scenario..."), QKeySequence::Open,
+            [&host] { AskAndOpenScenario(host); });
+  AddAction(window, QStringLiteral("&Save Scenario"), QKeySequence::Save,
+            [&host, &form] { SaveScenario(host, form, false); });
+  AddAction(window, QStringLiteral("Save Scenario &As..."), QKeySequence::SaveAs,
+            [&host, &form] { SaveScenario(host, form, true); });
+  auto* separator = new QAction(window);
+  separator->setSeparator(true);
+  window->addAction(separator);
+  AddAction(window, QStringLiteral("&Clear"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+            [&host, &form] { ClearForm(host, form); });
+}
+
+void ClearForm(QtDialogHost& host, const FormSpec& form) {
+  for (const Input* input : DistinctInputs(form)) host.setItemText(input->id, u"");
+  for (int id : form.resultIds()) host.setItemText(id, u"");
+  host.widget()->setProperty(kPressedProperty, QVariantList());
+  if (FormKeeper* keeper = FormKeeper::current()) keeper->rememberInputs(host, form);
+}
+
+void KeepPressBefore(QtDialogHost& host, const FormSpec& form, int button) {
+  FormKeeper* keeper = FormKeeper::current();
+  if (keeper == nullptr) return;
+  NotePress(host, button);
+  const QString fault = keeper->recordPress(host, form, button);
+  static bool told = false;  // once a session: the press itself goes on
+  if (!fault.isEmpty() && !std::exchange(told, true)) {
+    Warn(host.widget()->window(), QStringLiteral("Tape"),
+         QStringLiteral("This calculation could not be added to the tape: %1").arg(fault));
+  }
+}
+
+void KeepPressAfter(QtDialogHost& host, const FormSpec& form) {
+  if (FormKeeper* keeper = FormKeeper::current()) keeper->rememberInputs(host, form);
+}
+
+void KeepInputsOnClose(QtDialogHost& host, const FormSpec& form) {
+  if (FormKeeper* keeper = FormKeeper::current()) keeper->rememberInputs(host, form);
+}
+
+void OpenScenarioFile(const QString& path, QtDialogHost& from) {
+  FormRequest request;
+  try {
+    request = ReadScenarioFile(path.toStdString());
+  } catch (const ScenarioError& fault) {
+    Warn(from.widget()->window(), QStringLiteral("Open Scenario"),
+         QString::fromStdString(fault.what()));
+    return;
+  }
+  FormKeeper* keeper = FormKeeper::current();
+  if (keeper != nullptr) keeper->addRecentScenario(path);
+  const auto* calculator = dynamic_cast<const CalculatorForm*>(&from.dialog());
+  if (calculator != nullptr && &calculator->form() == request.form) {
+    FillInputs(from, *request.form, request.run.fields);
+    // Results that are no input (a solve key's result is) go: they were another scenario's.
+    for (int id : request.form->resultIds()) {
+      if (request.form->input(id) == nullptr) from.setItemText(id, u"");
+    }
+    from.widget()->window()->setProperty(kScenarioProperty, path);
+    for (int button : request.run.presses) from.runCommand(button);
+    return;
+  }
+  const std::unique_ptr<Dialog> dialog = CreateDialog(request.form->className);
+  if (dialog == nullptr) return;
+  if (keeper != nullptr) keeper->setPendingRequest(request);
+  QtDialogHost host(*dialog, from.widget()->window());
+  host.widget()->setProperty(kScenarioProperty, path);
+  dialog->onInitDialog(host);
+  host.exec();
+}
+
+void AskAndOpenScenario(QtDialogHost& from) {
+  QFileDialog dialog(from.widget()->window(), QStringLiteral("Open Scenario"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(
+      {QStringLiteral("Vertora scenarios (*.vertora)"), QStringLiteral("All files (*)")});
+  dialog.setAccessibleName(QStringLiteral("Open Scenario"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  OpenScenarioFile(dialog.selectedFiles().front(), from);
+}
+
+void InstallSelectorKeeping(QtDialogHost& selector) {
+  FormKeeper* keeper = FormKeeper::current();
+  auto* bar = selector.widget()->findChild<QMenuBar*>();
+  if (keeper == nullptr || bar == nullptr || bar->actions().isEmpty()) return;
+  QMenu* file = bar->actions().front()->menu();
+  QAction* exit = file->actions().isEmpty() ? nullptr : file->actions().front();
+
+  auto* open = new QAction(QStringLiteral("&Open Scenario..."), file);
+  open->setShortcut(QKeySequence::Open);
+  QObject::connect(open, &QAction::triggered, file, [&selector] { AskAndOpenScenario(selector); });
+  file->insertAction(exit, open);
+
+  auto* recent = new QMenu(QStringLiteral("Open &Recent"), file);
+  QObject::connect(recent, &QMenu::aboutToShow, recent, [recent, keeper, &selector] {
+    recent->clear();
+    const QStringList paths = keeper->recentScenarios();
+    for (int i = 0; i < paths.size(); ++i) {
+      const QString path = paths[i];
+      QAction* item = recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+          QFileInfo(path).fileName().replace(u'&', QStringLiteral("&&"))));
+      item->setToolTip(path);
+      QObject::connect(item, &QAction::triggered, recent,
+                       [path, &selector] { OpenScenarioFile(path, selector); });
+    }
+    if (paths.isEmpty()) recent->addAction(QStringLiteral("(none)"))->setEnabled(false);
+  });
+  file->insertMenu(exit, recent);
+
+  auto* remember = new QAction(QStringLiteral("Remember &Inputs"), file);
+  remember->setCheckable(true);
+  remember->setChecked(keeper->remembersInputs());
+  QObject::connect(remember, &QAction::toggled, file,
+                   [keeper](bool on) { keeper->setRemembersInputs(on); });
+  file->insertSeparator(exit);
+  file->insertAction(exit, remember);
+  file->insertSeparator(exit);
+
+  auto* view = new QMenu(QStringLiteral("&View"), bar);
+  QAction* tape = view->addAction(QStringLiteral("&Tape"));
+  tape->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  QObject::connect(tape, &QAction::triggered, view,
+                   [&selector] { ShowTapeWindow(selector.widget()->window()); });
+  bar->insertMenu(bar->actions().size() > 1 ? bar->actions()[1] : nullptr, view);
+}
+
+}  // namespace vertora
