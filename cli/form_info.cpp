@@ -51,9 +51,18 @@ std::string Quoted(std::string_view text) {
 }
 
 void WriteFormList(std::ostream& out) {
+  // Made whole before it is written: reading the templates for the captions
+  // must not come between a failed write and the caller's look at errno.
+  std::string list;
   for (const FormSpec* form : AllForms()) {
-    out << form->className << '\t' << form->templateId << '\t' << CaptionOf(*form) << '\n';
+    list.append(form->className)
+        .append("\t")
+        .append(std::to_string(form->templateId))
+        .append("\t")
+        .append(CaptionOf(*form))
+        .append("\n");
   }
+  out << list;
 }
 
 namespace {
