@@ -208,7 +208,8 @@ QWidget* ScheduleWindow::buildTablePage() {
   count->setAccessibleName(QStringLiteral("Row count"));
   layout->addWidget(count);
   fitColumns();
-  rows_->viewport()->installEventFilter(this);
+  rowsViewport_ = rows_->viewport();
+  rowsViewport_->installEventFilter(this);
   return page;
 }
 
@@ -258,7 +259,9 @@ void ScheduleWindow::spreadColumns() {
 }
 
 bool ScheduleWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == rows_->viewport() && event->type() == QEvent::Resize) spreadColumns();
+  // Compared by the pointer kept: while the table is taken down its viewport
+  // still gets events, and the table is no longer one to ask.
+  if (event->type() == QEvent::Resize && watched == rowsViewport_) spreadColumns();
   if (event->type() == QEvent::FocusIn) {
     if (auto* view = qobject_cast<QChartView*>(watched)) {
       if (auto* scroller = chartPage_->findChild<QScrollArea*>())

@@ -76,6 +76,7 @@ class ScheduleWindow : public QDialog {
   std::unique_ptr<ScheduleTableModel> totalsModel_;
   QTabWidget* tabs_ = nullptr;
   QTableView* rows_ = nullptr;
+  QWidget* rowsViewport_ = nullptr;  // rows_'s, watched for its width
   QTableView* totals_ = nullptr;
   QWidget* chartPage_ = nullptr;
   std::vector<QChartView*> chartViews_;
