@@ -89,9 +89,14 @@ void CheckBond(const BondTerms& terms, double yieldPercent) {
   const double price = BondPrice(terms, yieldPercent);
   Require(std::isfinite(price), "a price at a usable yield is finite");
   const std::optional<double> solved = BondYield(terms, price);
-  Require(solved.has_value(), "a price from a yield has a yield");
-  Require(std::abs(BondPrice(terms, *solved) - price) <= 1e-9 * std::max(1.0, std::abs(price)),
-          "the solved yield gives the price back");
+  if (dates.couponsLeft == 1 && dates.daysToNext == 0) {
+    // Paid at settlement: the price is the same at every yield.
+    Require(!solved.has_value(), "no yield is determined where the price does not depend on it");
+  } else {
+    Require(solved.has_value(), "a price from a yield has a yield");
+    Require(std::abs(BondPrice(terms, *solved) - price) <= 1e-9 * std::max(1.0, std::abs(price)),
+            "the solved yield gives the price back");
+  }
   const double macaulay = MacaulayDuration(terms, yieldPercent);
   const double yearsLeft =
       (dates.couponsLeft - 1 + dates.daysToNext / dates.periodDays) / terms.frequency;

@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const auto& extras = std::get<std::vector<ExtraRepayment>>(parsed);
+  // Without a count of payments the numbers are left to a second reading.
+  const bool counted = payments != kPaymentCountUnknown;
   for (const ExtraRepayment& extra : extras) {
-    Require(1 <= extra.first && extra.first <= extra.last && extra.last <= payments,
+    Require(extra.first <= extra.last && (!counted || (1 <= extra.first && extra.last <= payments)),
             "an accepted entry lies within the loan");
     Require(extra.cents >= 0, "an accepted amount is not negative");
   }
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(std::holds_alternative<std::vector<ExtraRepayment>>(reread) &&
               std::get<std::vector<ExtraRepayment>>(reread) == extras,
           "the list reads back from its own text");
+  if (!counted) return 0;
   const auto longer = ParseExtraList(text, payments + 1);
   Require(std::holds_alternative<std::vector<ExtraRepayment>>(longer) &&
               std::get<std::vector<ExtraRepayment>>(longer) == extras,
