@@ -73,8 +73,8 @@ int RunWhatIfTable(const FormSpec& form, const WhatIfOptions& options, std::ostr
   request.fields = FieldsOf(form, options.fields);
   try {
     for (const std::string& argument : options.vary) {
-      VarySpec spec = ParseVary(argument);
-      request.varied.push_back({&InputNamed(form, spec.input), std::move(spec.values)});
+      VaryArgument vary = ParseVary(argument);
+      request.varied.push_back({&InputNamed(form, vary.input), std::move(vary.values)});
     }
     std::string_view names = options.results;
     for (std::size_t start = 0;;) {
@@ -105,7 +105,7 @@ std::optional<SeekAnswer> SeekInput(const FormSpec& form, const WhatIfOptions& o
   request.fields = FieldsOf(form, options.fields);
   GoalSeekOutcome outcome;
   try {
-    const TargetSpec target = ParseTarget(options.target);
+    const TargetArgument target = ParseTarget(options.target);
     request.input = &InputNamed(form, options.seek);
     request.result = &ResultNamed(form, target.result);
     request.target = target.value;

@@ -83,23 +83,23 @@ std::string Q(std::string_view text) {
   return "\"" + std::string(text.substr(0, kLongest)) + "...\"";
 }
 
-std::vector<std::string> SteppedValues(std::string_view spec) {
+std::vector<std::string> SteppedValues(std::string_view range) {
   std::array<std::string_view, 3> parts;
   std::size_t count = 0;
   for (std::size_t start = 0; count <= parts.size();) {
-    const std::size_t colon = spec.find(':', start);
-    if (count == parts.size()) throw WhatIfError("expected FROM:TO:STEP, got " + Q(spec));
-    parts[count++] = Trimmed(spec.substr(start, colon - start));
+    const std::size_t colon = range.find(':', start);
+    if (count == parts.size()) throw WhatIfError("expected FROM:TO:STEP, got " + Q(range));
+    parts[count++] = Trimmed(range.substr(start, colon - start));
     if (colon == std::string_view::npos) break;
     start = colon + 1;
   }
-  if (count != parts.size()) throw WhatIfError("expected FROM:TO:STEP, got " + Q(spec));
+  if (count != parts.size()) throw WhatIfError("expected FROM:TO:STEP, got " + Q(range));
   std::array<Decimal, 3> numbers;
   int decimals = 0;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const auto number = ParseDecimal(parts[i]);
     if (!number) {
-      throw WhatIfError(Q(parts[i]) + " in " + Q(spec) +
+      throw WhatIfError(Q(parts[i]) + " in " + Q(range) +
                         " is not a decimal number of at most 30 digits");
     }
     numbers[i] = *number;
@@ -110,13 +110,13 @@ std::vector<std::string> SteppedValues(std::string_view spec) {
     number.decimals = decimals;
   }
   const auto [from, to, step] = std::array{numbers[0].digits, numbers[1].digits, numbers[2].digits};
-  if (step == 0) throw WhatIfError("the step of " + Q(spec) + " is zero");
+  if (step == 0) throw WhatIfError("the step of " + Q(range) + " is zero");
   if ((to - from != 0) && ((to - from < 0) != (step < 0))) {
-    throw WhatIfError("the step of " + Q(spec) + " leads away from TO");
+    throw WhatIfError("the step of " + Q(range) + " leads away from TO");
   }
   const Wide steps = (to - from) / step;  // the last value is the last one not past TO
   if (steps >= static_cast<Wide>(kMaxWhatIfCells)) {
-    throw WhatIfError(Q(spec) + " gives more than 1,000,000 values");
+    throw WhatIfError(Q(range) + " gives more than 1,000,000 values");
   }
   std::vector<std::string> values;
   values.reserve(static_cast<std::size_t>(steps) + 1);
@@ -124,14 +124,14 @@ std::vector<std::string> SteppedValues(std::string_view spec) {
   return values;
 }
 
-std::vector<std::string> ListedValues(std::string_view spec) {
+std::vector<std::string> ListedValues(std::string_view list) {
   std::vector<std::string> values;
   for (std::size_t start = 0;;) {
-    const std::size_t comma = spec.find(',', start);
-    const std::string_view value = Trimmed(spec.substr(start, comma - start));
-    if (value.empty()) throw WhatIfError("an empty value in the list " + Q(spec));
+    const std::size_t comma = list.find(',', start);
+    const std::string_view value = Trimmed(list.substr(start, comma - start));
+    if (value.empty()) throw WhatIfError("an empty value in the list " + Q(list));
     if (values.size() == kMaxWhatIfCells) {
-      throw WhatIfError("the list " + Q(spec) + " has more than 1,000,000 values");
+      throw WhatIfError("the list " + Q(list) + " has more than 1,000,000 values");
     }
     values.emplace_back(value);
     if (comma == std::string_view::npos) break;
@@ -182,13 +182,13 @@ std::string ShortNumber(double value) {
 
 }  // namespace
 
-std::vector<std::string> ValuesOf(std::string_view spec) {
-  spec = Trimmed(spec);
-  if (spec.empty()) throw WhatIfError("no values given");
-  return spec.find(':') != std::string_view::npos ? SteppedValues(spec) : ListedValues(spec);
+std::vector<std::string> ValuesOf(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty()) throw WhatIfError("no values given");
+  return text.find(':') != std::string_view::npos ? SteppedValues(text) : ListedValues(text);
 }
 
-VarySpec ParseVary(std::string_view argument) {
+VaryArgument ParseVary(std::string_view argument) {
   const std::size_t equals = argument.find('=');
   if (equals == std::string_view::npos || Trimmed(argument.substr(0, equals)).empty()) {
     throw WhatIfError("expected NAME=FROM:TO:STEP or NAME=LIST, got " + Q(argument));
@@ -196,7 +196,7 @@ VarySpec ParseVary(std::string_view argument) {
   return {std::string(Trimmed(argument.substr(0, equals))), ValuesOf(argument.substr(equals + 1))};
 }
 
-TargetSpec ParseTarget(std::string_view argument) {
+TargetArgument ParseTarget(std::string_view argument) {
   const std::size_t equals = argument.find('=');
   if (equals == std::string_view::npos || Trimmed(argument.substr(0, equals)).empty()) {
     throw WhatIfError("expected RESULT=VALUE, got " + Q(argument));

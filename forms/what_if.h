@@ -32,21 +32,21 @@ inline constexpr std::size_t kMaxWhatIfCells = 1'000'000;
 // last value is the last one not past TO), or a list separated by commas.
 // Throws WhatIfError for a zero or wrong-signed step, a malformed number or
 // list, or more than kMaxWhatIfCells values.
-std::vector<std::string> ValuesOf(std::string_view spec);
+std::vector<std::string> ValuesOf(std::string_view text);
 
 // NAME=FROM:TO:STEP or NAME=LIST, as --vary takes it.
-struct VarySpec {
+struct VaryArgument {
   std::string input;  // a name or an id
   std::vector<std::string> values;
 };
-VarySpec ParseVary(std::string_view argument);
+VaryArgument ParseVary(std::string_view argument);
 
 // RESULT=VALUE, as --target takes it; the value is a plain decimal number.
-struct TargetSpec {
+struct TargetArgument {
   std::string result;
   double value = 0;
 };
-TargetSpec ParseTarget(std::string_view argument);
+TargetArgument ParseTarget(std::string_view argument);
 
 // One varied input, resolved.
 struct VariedInput {

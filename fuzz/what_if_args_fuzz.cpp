@@ -27,27 +27,27 @@ bool IsDecimal(std::string_view text) {
 void CheckVary(std::string_view text) {
   using fuzz::Require;
   try {
-    const VarySpec spec = ParseVary(text);
-    Require(!spec.input.empty(), "an accepted --vary names an input");
-    Require(!spec.values.empty() && spec.values.size() <= kMaxWhatIfCells, "1 to 1e6 values");
+    const VaryArgument vary = ParseVary(text);
+    Require(!vary.input.empty(), "an accepted --vary names an input");
+    Require(!vary.values.empty() && vary.values.size() <= kMaxWhatIfCells, "1 to 1e6 values");
     const std::string_view values = text.substr(text.find('=') + 1);
     if (values.find(':') != std::string_view::npos) {
-      for (const std::string& value : spec.values) Require(IsDecimal(value), "decimal values");
-      if (spec.values.size() >= 3) {
-        const double a = ParseNumber(std::string_view(spec.values[0]));
-        const double b = ParseNumber(std::string_view(spec.values[1]));
-        const double c = ParseNumber(std::string_view(spec.values[2]));
+      for (const std::string& value : vary.values) Require(IsDecimal(value), "decimal values");
+      if (vary.values.size() >= 3) {
+        const double a = ParseNumber(std::string_view(vary.values[0]));
+        const double b = ParseNumber(std::string_view(vary.values[1]));
+        const double c = ParseNumber(std::string_view(vary.values[2]));
         Require((b - a > 0) == (c - b > 0), "the values step one way");
       }
     }
     const FormSpec& roa = *FindForm("ROA_3_2");
-    if (spec.values.size() <= 200) {
+    if (vary.values.size() <= 200) {
       WhatIfRequest request{&roa,
                             {{1018, u"300"}},
-                            {{roa.inputNamed("net_profit"), spec.values}},
+                            {{roa.inputNamed("net_profit"), vary.values}},
                             {roa.resultNamed("roa_pct")}};
       const WhatIfGrid grid = RunWhatIf(request);
-      Require(grid.cells.size() == spec.values.size(), "a row per value");
+      Require(grid.cells.size() == vary.values.size(), "a row per value");
     }
   } catch (const WhatIfError& error) {
     Require(std::string_view(error.what()).size() <= kLongestMessage, "a refusal stays short");
@@ -57,7 +57,7 @@ void CheckVary(std::string_view text) {
 void CheckTarget(std::string_view text) {
   using fuzz::Require;
   try {
-    const TargetSpec target = ParseTarget(text);
+    const TargetArgument target = ParseTarget(text);
     const FormSpec& roa = *FindForm("ROA_3_2");
     const GoalSeekOutcome outcome = GoalSeek({&roa,
                                               {{1018, u"300"}},

@@ -268,9 +268,9 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     PlaceClient(window, client, tmpl);
     giveAccessKeys(AccessKeys(qobject_cast<QMenuBar*>(window->layout()->menuBar())));
     focusFirstInput();
-    if (const FormSpec* spec = form()) {
-      AddWhatIfCommands(*this, *spec);
-      InstallFormKeeping(*this, *spec);
+    if (const FormSpec* calculator = form()) {
+      AddWhatIfCommands(*this, *calculator);
+      InstallFormKeeping(*this, *calculator);
     }
     if (tmpl.resizable) {
       // As the user left it, but never larger than the screen has room for.

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 TEST(WhatIfValues, StepInExactDecimalAndStopBeforeTo) {
   struct Case {
-    const char* spec;
+    const char* text;
     std::vector<std::string> values;
   };
   const Case cases[] = {
@@ -32,14 +32,14 @@ TEST(WhatIfValues, StepInExactDecimalAndStopBeforeTo) {
       {"end,begin", {"end", "begin"}},
       {"0.1:0.3:0.1", {"0.1", "0.2", "0.3"}},  // 0.1 + 0.2 in doubles would miss 0.3
   };
-  for (const Case& c : cases) EXPECT_EQ(ValuesOf(c.spec), c.values) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(ValuesOf(c.text), c.values) << c.text;
 }
 
 TEST(WhatIfValues, BadRangesAndListsAreErrors) {
-  for (const char* spec :
+  for (const char* text :
        {"", "1:2:0", "1:2:-1", "2:1:1", "1:2", "1:2:3:4", "a:2:1", "1:2:1e-3", "1,,2", "1,",
         "0:1000000:1", "1..2:3:1", "1:2:0.0000000000000000000000000000001"}) {
-    EXPECT_THROW(ValuesOf(spec), WhatIfError) << spec;
+    EXPECT_THROW(ValuesOf(text), WhatIfError) << text;
   }
   EXPECT_THROW(ParseVary("=1:2:1"), WhatIfError);
   EXPECT_THROW(ParseVary("rate"), WhatIfError);
