@@ -288,6 +288,23 @@ std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QF
     series->attachAxis(across);
     series->attachAxis(values);
   }
+  // Both axes span every line, not only the first one attached.
+  const auto span = [&figures](double ChartPoint::*coordinate) {
+    double low = 0, high = 0;
+    bool any = false;
+    for (const ChartLine& line : figures.lines) {
+      for (const ChartPoint& point : line.points) {
+        low = any ? std::min(low, point.*coordinate) : point.*coordinate;
+        high = any ? std::max(high, point.*coordinate) : point.*coordinate;
+        any = true;
+      }
+    }
+    return high > low ? std::pair(low, high) : std::pair(low - 0.5, low + 0.5);
+  };
+  const auto [left, right] = span(&ChartPoint::x);
+  const auto [bottom, top] = span(&ChartPoint::y);
+  across->setRange(left, right);
+  values->setRange(bottom, top);
   across->applyNiceNumbers();
   values->applyNiceNumbers();
   SetFonts(*chart, font);
