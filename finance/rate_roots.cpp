@@ -545,16 +545,20 @@ RateRoots RootsOfTimedFlows(std::span<const double> times, std::span<const doubl
   std::sort(flows.begin(), flows.end());
   // Flows at the same time add up, with Neumaier's compensated sum so that amounts which cancel
   // (−0.1, −10, 10, 0.1) leave nothing rather than a rounding error; times whose flows cancel
-  // drop out.
+  // drop out. Typed decimals are not exact in binary (0.1 + 0.9 − 1 is 2.8e-17 exactly), so a
+  // sum within that rounding of the flows' size counts as cancelled too: it is no flow of the
+  // user's, and would be a sign change out of nothing.
+  constexpr double kCancelled = 1e-13;
   std::vector<double> when, amount;
   for (std::size_t first = 0, next = 0; first < flows.size(); first = next) {
-    double sum = 0, compensation = 0;
+    double sum = 0, compensation = 0, size = 0;
     for (next = first; next < flows.size() && flows[next].first == flows[first].first; ++next) {
       const double a = flows[next].second, total = sum + a;
       compensation += std::abs(sum) >= std::abs(a) ? (sum - total) + a : (a - total) + sum;
       sum = total;
+      size += std::abs(a);
     }
-    if (sum + compensation != 0) {
+    if (std::abs(sum + compensation) > kCancelled * size) {
       when.push_back(flows[first].first);
       amount.push_back(sum + compensation);
     }

@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     const std::vector<DatedFlow> flows = DatedFlows(data, size);
     // Flows on one day add up (the dates ascend). A day whose flows cancel to within rounding
-    // has no trustworthy sign.
+    // (to zero here included: the exact sum of the doubles may not be) has no trustworthy sign.
     std::vector<double> amounts;
     bool ambiguous = false;
     for (size_t k = 0, next = 0; k < flows.size(); k = next) {
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sum += flows[next].amount;
         size += std::abs(flows[next].amount);
       }
-      ambiguous = ambiguous || (sum != 0 && std::abs(sum) <= 1e-12 * size);
+      ambiguous = ambiguous || (size != 0 && std::abs(sum) <= 1e-12 * size);
       amounts.push_back(sum);
     }
     const auto terms = [&](double rate) {

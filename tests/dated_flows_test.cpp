@@ -119,6 +119,11 @@ TEST(DatedFlows, NoRateWhereTheFlowsNeverChangeSign) {
   const std::vector<DatedFlow> cancelling = Flows(u"2008-01-01 100\n2008-01-01 -100");
   EXPECT_EQ(DatedInternalRates(cancelling).why, RateRoots::None::NoSignChange);
   EXPECT_EQ(DaySpan(cancelling), 0);
+  // 0.1 + 0.9 − 1 leaves 2.8e-17 in binary: still nothing, not a sign change before the outflow.
+  EXPECT_EQ(DatedInternalRates(Flows(u"2020-06-05 0.1\n2020-06-05 0.9\n2020-06-05 -1\n"
+                                     u"2021-06-05 -1000000"))
+                .why,
+            RateRoots::None::NoSignChange);
 }
 
 }  // namespace
