@@ -50,6 +50,7 @@ const TextRule kAmountRule = {
       return Rejected(*cents > 0);
     },
     ParseNumber,
+    InputRule::UnsignedReal,
 };
 
 const TextRule kRateRule = {
@@ -62,6 +63,7 @@ const TextRule kRateRule = {
       return std::nullopt;
     },
     ParseNumber,
+    InputRule::UnsignedReal,
 };
 
 const TextRule kPaymentsRule = {
@@ -71,6 +73,7 @@ const TextRule kPaymentsRule = {
                       ParseNumber(text) <= kMaxLoanPayments);
     },
     ParseNumber,
+    InputRule::Natural,
 };
 
 const TextRule kDateRule = {

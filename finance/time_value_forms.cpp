@@ -137,6 +137,7 @@ const TextRule kCompoundingRule = {
       return std::u16string();
     },
     [](std::u16string_view text) { return text == u"continuous" ? 0.0 : ParseNumber(text); },
+    InputRule::Natural,
 };
 
 Input CompoundingInput() {

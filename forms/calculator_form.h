@@ -44,6 +44,9 @@ struct TextRule {
   // The number a section computes with; NaN when the rule has none (a list,
   // which the section reads as text).
   double (*value)(std::u16string_view text) = nullptr;
+  // The number rule the texts follow where they are figures goal seek may
+  // step (an amount: UnsignedReal, a count: Natural); Text where they are not.
+  InputRule number = InputRule::Text;
 };
 
 struct Input {

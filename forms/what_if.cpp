@@ -22,6 +22,9 @@ struct Decimal {
 };
 
 constexpr int kMaxDigits = 30;  // well inside the 38 digits a Wide holds
+// FROM, TO and STEP with their decimals lined up: small enough that TO − FROM
+// and every FROM + k × STEP up to TO stay inside a Wide.
+constexpr int kMaxAlignedDigits = 36;
 
 Wide PowerOfTen(int n) {
   Wide power = 1;
@@ -105,8 +108,14 @@ std::vector<std::string> SteppedValues(std::string_view range) {
     numbers[i] = *number;
     decimals = std::max(decimals, number->decimals);
   }
+  const Wide alignedLimit = PowerOfTen(kMaxAlignedDigits);
   for (Decimal& number : numbers) {
-    number.digits *= PowerOfTen(decimals - number.decimals);
+    const Wide scale = PowerOfTen(decimals - number.decimals);
+    if ((number.digits < 0 ? -number.digits : number.digits) >= alignedLimit / scale) {
+      throw WhatIfError("FROM, TO and STEP of " + Q(range) + " need more than " +
+                        std::to_string(kMaxAlignedDigits) + " digits with their decimals lined up");
+    }
+    number.digits *= scale;
     number.decimals = decimals;
   }
   const auto [from, to, step] = std::array{numbers[0].digits, numbers[1].digits, numbers[2].digits};
@@ -383,6 +392,22 @@ double Rounded(double value, int digits) {
   return rounded;
 }
 
+// The number rule of the input's figures: its own, or its text rule's.
+InputRule SoughtRule(const Input& input) {
+  return input.rule == InputRule::Text && input.textRule != nullptr ? input.textRule->number
+                                                                    : input.rule;
+}
+
+}  // namespace
+
+bool IsSeekable(const Input& input) {
+  const InputRule rule = SoughtRule(input);
+  return rule == InputRule::Natural || rule == InputRule::UnsignedReal ||
+         rule == InputRule::SignedReal;
+}
+
+namespace {
+
 // Presses the section with the sought input at a value and reads the result.
 class Probe {
  public:
@@ -396,7 +421,7 @@ class Probe {
     if (request.result->format != ResultFormat::Text) {
       targetText_ = FormatResult(request.result->format, request.target);
     }
-    whole_ = section.inputs[inputSlot_].rule == InputRule::Natural;
+    whole_ = SoughtRule(section.inputs[inputSlot_]) == InputRule::Natural;
     worksheet_ = request.form->isWorksheet() ? request.form : nullptr;
   }
 
@@ -495,19 +520,17 @@ GoalSeekOutcome GoalSeek(const GoalSeekRequest& request) {
                       std::string(section.name) + ")");
   }
   const Input& input = section.inputs[SlotOf(section, request.input->id)];
-  if (input.rule != InputRule::Natural && input.rule != InputRule::UnsignedReal &&
-      input.rule != InputRule::SignedReal) {
-    throw WhatIfError(inputName + " is not a number and cannot be sought");
-  }
+  if (!IsSeekable(input)) throw WhatIfError(inputName + " is not a number and cannot be sought");
+  const InputRule rule = SoughtRule(input);
   if (!std::isfinite(request.target)) throw WhatIfError("the target is not a finite number");
 
-  const bool signedInput = input.rule == InputRule::SignedReal;
+  const bool signedInput = rule == InputRule::SignedReal;
   double start = 0;
   for (const auto& [id, text] : request.fields) {
-    if (id == input.id && Accepts(input.rule, text)) start = ParseNumber(text);
+    if (id == input.id && Accepts(rule, text)) start = ParseNumber(text);
   }
   if (!std::isfinite(start) || std::abs(start) > kSeekLimit) start = 0;
-  if (input.rule == InputRule::Natural) start = std::round(start);
+  if (rule == InputRule::Natural) start = std::round(start);
 
   Probe probe(request, section);
   GoalSeekOutcome outcome;

@@ -119,4 +119,8 @@ inline constexpr int kGoalSeekWorkLimit = 600;
 // input of the result's section.
 GoalSeekOutcome GoalSeek(const GoalSeekRequest& request);
 
+// Whether goal seek can step the input: a number, or a text whose rule
+// reads a number (a loan's amount).
+bool IsSeekable(const Input& input);
+
 }  // namespace vertora

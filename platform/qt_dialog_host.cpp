@@ -724,7 +724,19 @@ void QtDialogHost::endDialog() {
 }
 
 void QtDialogHost::showSchedule(const Schedule& schedule, ScheduleView view) {
-  ShowScheduleWindow(schedule, root_->window(), view);
+  ScheduleWindow window(schedule, root_->window());
+  // A form's schedule offers the form's what-if commands; they run over the
+  // form's window once the schedule has closed.
+  if (const FormSpec* calculator = form()) {
+    for (const WhatIfCommand& command : WhatIfCommands()) {
+      window.addFormCommand(
+          QString::fromLatin1(command.text),
+          QKeySequence(QString::fromLatin1(command.keys), QKeySequence::PortableText), root_,
+          [this, calculator, open = command.open] { open(*this, *calculator); });
+    }
+  }
+  window.showView(view);
+  window.exec();
 }
 
 }  // namespace vertora

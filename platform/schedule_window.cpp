@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -150,6 +151,20 @@ void ScheduleWindow::buildMenu() {
     if (command.run == &ScheduleWindow::exportChart) action->setEnabled(HasChart(schedule_));
   }
   layout()->setMenuBar(bar);
+}
+
+void ScheduleWindow::addFormCommand(const QString& text, const QKeySequence& keys, QObject* context,
+                                    std::function<void()> run) {
+  if (formMenu_ == nullptr) {
+    formMenu_ = qobject_cast<QMenuBar*>(layout()->menuBar())->addMenu(QStringLiteral("&What-if"));
+  }
+  QAction* action = formMenu_->addAction(text);
+  action->setShortcut(keys);
+  // Queued, so that it runs once this window's own event loop has ended.
+  connect(action, &QAction::triggered, this, [this, context, run = std::move(run)] {
+    reject();
+    QTimer::singleShot(0, context, run);
+  });
 }
 
 QWidget* ScheduleWindow::buildTablePage() {

@@ -13,6 +13,7 @@
 #include "report/schedule_export.h"
 
 class QChartView;
+class QMenu;
 class QTabWidget;
 class QTableView;
 
@@ -48,6 +49,12 @@ class ScheduleWindow : public QDialog {
   void showTable();
   void showChart();
 
+  // A command of the form whose schedule this is, in the window's What-if
+  // menu. The window closes first; `run` then runs over the form's window,
+  // unless `context` has gone by then.
+  void addFormCommand(const QString& text, const QKeySequence& keys, QObject* context,
+                      std::function<void()> run);
+
   // What Copy puts on the clipboard: the selected cells of the view with the
   // focus, under their column titles; every row when nothing is selected.
   CellBlock cellsToCopy() const;
@@ -70,6 +77,7 @@ class ScheduleWindow : public QDialog {
                 const std::function<QByteArray(std::size_t type)>& content);
 
   Schedule schedule_;
+  QMenu* formMenu_ = nullptr;
   // Declared after the schedule they read, so they go before it; the views
   // over them go first of all, in the destructor.
   std::unique_ptr<ScheduleTableModel> rowsModel_;

@@ -83,25 +83,34 @@ void Complain(QWidget* owner, const QString& caption, const std::string& text) {
   box.exec();
 }
 
+template <typename CommandDialog>
+void Open(QtDialogHost& host, const FormSpec& form) {
+  CommandDialog dialog(host, form, host.widget()->window());
+  dialog.exec();
+}
+
+const WhatIfCommand kCommands[] = {
+    {"What-if table...", kWhatIfShortcut, &Open<WhatIfDialog>},
+    {"Goal seek...", kGoalSeekShortcut, &Open<GoalSeekDialog>},
+};
+
 }  // namespace
+
+std::span<const WhatIfCommand> WhatIfCommands() {
+  return kCommands;
+}
 
 void AddWhatIfCommands(QtDialogHost& host, const FormSpec& form) {
   QWidget* window = host.widget()->window();
-  const auto add = [&](const QString& text, const char* keys, auto open) {
-    auto* action = new QAction(text, window);
-    action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
+  for (const WhatIfCommand& command : kCommands) {
+    auto* action = new QAction(QString::fromLatin1(command.text), window);
+    action->setShortcut(
+        QKeySequence(QString::fromLatin1(command.keys), QKeySequence::PortableText));
     action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, window, open);
+    QObject::connect(action, &QAction::triggered, window,
+                     [&host, &form, open = command.open] { open(host, form); });
     window->addAction(action);
-  };
-  add(QStringLiteral("What-if table..."), kWhatIfShortcut, [&host, &form, window] {
-    WhatIfDialog dialog(host, form, window);
-    dialog.exec();
-  });
-  add(QStringLiteral("Goal seek..."), kGoalSeekShortcut, [&host, &form, window] {
-    GoalSeekDialog dialog(host, form, window);
-    dialog.exec();
-  });
+  }
   window->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -192,7 +201,7 @@ GoalSeekDialog::GoalSeekDialog(QtDialogHost& host, const FormSpec& form, QWidget
     result_->addItem(FieldEntry(form, result->id, result->name), result->id);
   }
   for (const Input* input : InputsOf(form)) {
-    if (input->rule == InputRule::Choice || input->rule == InputRule::Text) continue;
+    if (!IsSeekable(*input)) continue;
     input_->addItem(FieldEntry(form, input->id, input->name), input->id);
   }
   auto* fields = new QFormLayout;

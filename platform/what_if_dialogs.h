@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <span>
 
 class QComboBox;
 class QLineEdit;
@@ -15,6 +16,15 @@ struct FormSpec;
 
 inline constexpr char kWhatIfShortcut[] = "Ctrl+Shift+T";
 inline constexpr char kGoalSeekShortcut[] = "Ctrl+Shift+G";
+
+// The two commands: their text, shortcut and what opens their dialog over
+// the window of `host`, which runs `form`.
+struct WhatIfCommand {
+  const char* text;
+  const char* keys;  // QKeySequence::PortableText
+  void (*open)(QtDialogHost& host, const FormSpec& form);
+};
+std::span<const WhatIfCommand> WhatIfCommands();
 
 // Adds both commands to the window of `host`, which runs `form`: as
 // shortcuts, and as entries of the window's context menu.

@@ -38,7 +38,9 @@ TEST(WhatIfValues, StepInExactDecimalAndStopBeforeTo) {
 TEST(WhatIfValues, BadRangesAndListsAreErrors) {
   for (const char* text :
        {"", "1:2:0", "1:2:-1", "2:1:1", "1:2", "1:2:3:4", "a:2:1", "1:2:1e-3", "1,,2", "1,",
-        "0:1000000:1", "1..2:3:1", "1:2:0.0000000000000000000000000000001"}) {
+        "0:1000000:1", "1..2:3:1", "1:2:0.0000000000000000000000000000001",
+        // 30 digits each, but 57 once the step's decimals are lined up: past what is exact
+        "0.250:175111505545555579.00:1.11111111111117533136336360"}) {
     EXPECT_THROW(ValuesOf(text), WhatIfError) << text;
   }
   EXPECT_THROW(ParseVary("=1:2:1"), WhatIfError);
@@ -173,6 +175,15 @@ TEST(GoalSeek, FindsTheInputThatShowsTheTarget) {
       {{"TVM", "n=360", "pv=200000", "fv=0", "--seek", "i", "--target", "pmt=-1199.10"},
        "i=6",
        "Payment per period (PMT) (1514): -1199.10"},
+      // Texts that are figures: a loan's amount, counted in cents, and its rate.
+      {{"LOAN_PLANNER", "amount=1000", "rate=5", "payments=3", "--seek", "amount", "--target",
+        "payment=400"},
+       "amount=1190.08",
+       "Payment (1579): 400.00"},
+      {{"LOAN_PLANNER", "amount=200000", "rate=6", "payments=360", "--seek", "rate", "--target",
+        "payment=1000"},
+       "rate=4.3871",
+       "Payment (1579): 1000.00"},
   };
   for (const Case& c : cases) {
     const CalcRun run = Calc(c.args);

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +156,45 @@ TEST(WhatIfDialogs, GoalSeekFromTheKeyboardWritesTheInputAndPressesTheSection) {
     PressShortcut(window, kGoalSeekShortcut);
   }
   EXPECT_EQ(form.text("net_profit"), "45");
+}
+
+TEST(WhatIfDialogs, AFormsScheduleWindowOffersBothAndRunsThemOverTheForm) {
+  OpenForm planner("LOAN_PLANNER");
+  planner.type("amount", "1000");
+  planner.type("rate", "5");
+  planner.type("payments", "3");
+  QWidget* window = planner.window()->window();
+  ShowActive(window);
+  const auto isSchedule = [](QWidget* w) { return w->windowTitle() == "Loan schedule"; };
+  QStringList entries;
+  {
+    ModalDriver driver;
+    driver.expect("the schedule window", isSchedule, [&entries](QWidget* w) {
+      auto* bar = w->findChild<QMenuBar*>();
+      ASSERT_NE(bar, nullptr);
+      for (const QAction* menu : bar->actions()) {
+        if (menu->text() != "&What-if") continue;
+        for (const QAction* entry : menu->menu()->actions()) entries << entry->text();
+      }
+      PressShortcut(w, kGoalSeekShortcut);  // closes the schedule, then asks over the form
+    });
+    driver.expect(
+        "the goal seek dialog", [](QWidget* w) { return HasObjectName(w, "goal-seek-dialog"); },
+        [window](QWidget* w) {
+          auto* dialog = qobject_cast<GoalSeekDialog*>(w);
+          ASSERT_NE(dialog, nullptr);
+          EXPECT_EQ(dialog->parentWidget(), window);
+          EXPECT_EQ(dialog->result()->currentText(), "Payment (payment)");
+          EXPECT_EQ(dialog->input()->currentText(), "Loan amount (amount)");
+          TypeText(dialog->target(), "400");
+          PressKey(dialog->target(), Qt::Key_Return);
+        });
+    driver.expect("the new schedule", isSchedule, [](QWidget* w) { PressKey(w, Qt::Key_Escape); });
+    planner.click("ok");
+    QCoreApplication::processEvents();  // the goal seek waits for the schedule to close
+  }
+  EXPECT_EQ(entries, (QStringList{"What-if table...", "Goal seek..."}));
+  EXPECT_EQ(planner.field("payment")->text(), "400.00");
 }
 
 // Pictures of a two-input table and its chart for README, into
