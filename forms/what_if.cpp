@@ -368,6 +368,9 @@ constexpr double kSeekLimit = 1e15;
 constexpr std::size_t kMaxOthersNoted = 8;
 // The scan steps fourfold near the start and 32-fold beyond this many first steps.
 constexpr double kNear = 1e5;
+// Probes in a row that show no figure, on a side where figures were shown, after which the
+// scan of that side ends: they span a factor of 256 near the start, 10^6 far away.
+constexpr int kProbesWithoutFigure = 4;
 
 // The sought input's text for a value: every digit that tells the value
 // apart, never an exponent (the input rules take none).
@@ -559,6 +562,10 @@ GoalSeekOutcome GoalSeek(const GoalSeekRequest& request) {
           : 0.5 * std::pow(10.0, -DecimalsOf(request.result->format)) * (1 + 1e-9);
   for (const int direction : {1, -1}) {
     Point previous = origin;
+    // Once the form has shown figures on this side, a run of probes without one means the
+    // input has left what the form takes (a rate below −100 %): nothing further out counts.
+    bool figureSeen = std::isfinite(origin.gap);
+    int withoutFigure = 0;
     for (double stride = first; !probe.spent(); stride *= stride < kNear * first ? 4 : 32) {
       double x = start + direction * stride;
       const bool last = x >= kSeekLimit || x <= low;
@@ -580,6 +587,12 @@ GoalSeekOutcome GoalSeek(const GoalSeekRequest& request) {
       }
       previous = here;
       if (last) break;
+      if (std::isfinite(here.gap)) {
+        figureSeen = true;
+        withoutFigure = 0;
+      } else if (figureSeen && ++withoutFigure == kProbesWithoutFigure) {
+        break;
+      }
     }
   }
   // A whole input may reach no exact figure: its bracket's better end stands.
