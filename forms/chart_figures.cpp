@@ -159,6 +159,14 @@ ScheduleChartFigures ChartFigures(const Schedule& schedule) {
     FillLines(schedule, figures);
     return figures;
   }
+  if (!hints.series.empty()) {
+    figures.dated = hints.seriesDated;
+    figures.balanceTitle = hints.seriesTitle;
+    figures.timeAxisTitle = figures.dated ? "Date" : hints.row;
+    figures.linesAxisTitle = figures.timeAxisTitle;
+    figures.lines = hints.series;
+    return figures;
+  }
   figures.dated = hints.date >= 0;
   figures.balanceTitle = ColumnTitle(schedule, hints.balance);
   figures.timeAxisTitle = figures.dated ? ColumnTitle(schedule, hints.date) : hints.row;
@@ -192,16 +200,23 @@ ScheduleChartFigures ChartFigures(const Schedule& schedule) {
 
 bool HasChart(const Schedule& schedule) {
   const ScheduleChart& chart = schedule.chart;
-  return chart.lines || chart.balance >= 0 || chart.interest >= 0 || chart.principal >= 0;
+  return chart.lines || !chart.series.empty() || chart.balance >= 0 || chart.interest >= 0 ||
+         chart.principal >= 0;
 }
 
 std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most) {
-  if (figures.balance.empty() || most < 1) return {};
-  const auto [low, high] =
-      std::minmax_element(figures.balance.begin(), figures.balance.end(),
-                          [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
-  if (!figures.dated) return RowTicks(high->x, most);
-  return DateTicks(static_cast<long>(low->x), static_cast<long>(high->x), most);
+  std::optional<double> low, high;
+  const auto span = [&](const std::vector<ChartPoint>& points) {
+    for (const ChartPoint& point : points) {
+      low = std::min(low.value_or(point.x), point.x);
+      high = std::max(high.value_or(point.x), point.x);
+    }
+  };
+  span(figures.balance);
+  for (const ChartLine& line : figures.lines) span(line.points);
+  if (!low || most < 1) return {};
+  if (!figures.dated) return RowTicks(*high, most);
+  return DateTicks(static_cast<long>(*low), static_cast<long>(*high), most);
 }
 
 std::vector<ChartTick> BarTicks(const ScheduleChartFigures& figures, int most) {

@@ -12,12 +12,6 @@
 
 namespace vertora {
 
-struct ChartPoint {
-  double x = 0;  // the row's number from 1, or when dated its date's day number
-  double y = 0;
-  bool operator==(const ChartPoint&) const = default;
-};
-
 // What one bar sums: a year's rows, or a span of years' when there are
 // more than kMaxBars years.
 struct ChartBar {
@@ -34,12 +28,6 @@ struct ChartTick {
 };
 
 inline constexpr int kMaxBars = 40;
-
-// One line of a what-if table's chart: a column against the first.
-struct ChartLine {
-  std::string name;
-  std::vector<ChartPoint> points;
-};
 
 struct ScheduleChartFigures {
   bool dated = false;
@@ -60,6 +48,8 @@ struct ScheduleChartFigures {
   std::vector<ChartBar> bars;
 
   // A what-if table's lines (`Schedule::chart.lines`), over the first column.
+  // Or the lines a schedule carries whole (`Schedule::chart.series`): they
+  // stand where the balance would, under `balanceTitle` over `timeAxisTitle`.
   std::string linesAxisTitle;
   std::vector<ChartLine> lines;
 };
@@ -71,10 +61,11 @@ ScheduleChartFigures ChartFigures(const Schedule& schedule);
 // Whether the schedule names a column for the chart to draw.
 bool HasChart(const Schedule& schedule);
 
-// At most `most` ticks for the line's axis, evenly spaced at a round step
-// inside the line's span: when dated on January 1st of whole years
-// ("2030"), or on the first of months ("2027-04") when the span holds fewer
-// than two new years; else on row numbers 1, 2 or 5 × 10^k apart.
+// At most `most` ticks for the time axis, evenly spaced at a round step
+// inside the span of the balance and of the lines carried whole: when dated
+// on January 1st of whole years ("2030"), or on the first of months
+// ("2027-04") when the span holds fewer than two new years; else on row
+// numbers 1, 2 or 5 × 10^k apart.
 std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most);
 
 // At most `most` of the bars' labels, at the bar they name (bar i at x = i),

@@ -11,10 +11,24 @@
 namespace vertora {
 
 struct ScheduleColumn {
-  enum class Kind { Count, Date, Money };
+  // Text: a name, set flush left.
+  enum class Kind { Count, Date, Money, Text };
   std::string name;   // lower_snake_case, for CSV and JSON: "balance"
   std::string title;  // for people: "Balance"
   Kind kind = Kind::Money;
+};
+
+// A point of a chart's line.
+struct ChartPoint {
+  double x = 0;  // the row's number from 1, or when dated its date's day number
+  double y = 0;
+  bool operator==(const ChartPoint&) const = default;
+};
+
+// One line of a chart, named in its legend.
+struct ChartLine {
+  std::string name;
+  std::vector<ChartPoint> points;
 };
 
 // Which columns a chart draws: the balance as a line, and per year the
@@ -28,6 +42,12 @@ struct ScheduleChart {
   std::string row = "Payment";  // what one row is, naming the undated axis
   // A what-if table: every column after the first is a line against the first.
   bool lines = false;
+  // Lines carried whole, for a table whose rows are not the chart's points
+  // (loans compared: a row per loan, a balance line each), under the title
+  // `seriesTitle`, over dates when `seriesDated`, else over what `row` names.
+  std::vector<ChartLine> series = {};
+  std::string seriesTitle = {};
+  bool seriesDated = false;
 };
 
 // The view a schedule window opens on.

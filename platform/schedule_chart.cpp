@@ -29,7 +29,8 @@ constexpr int kMostTicks = 40;
 constexpr qreal kLabelPadding = 4;
 constexpr char kInterestSet[] = "interest";
 constexpr char kPrincipalSet[] = "principal";
-constexpr char kWhatIfLine[] = "what-if";
+// Lines drawn together keep the chart theme's colours, one each.
+constexpr char kOneOfManyLines[] = "one-of-many";
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
@@ -145,8 +146,8 @@ class LabelFitter : public QObject {
 
 // The axes of a chart with `series` over `range` across: a category axis
 // whose labels the fitter chooses, and the figures up the side.
-void AddAxes(QChart& chart, QAbstractSeries& series, const QString& acrossTitle, qreal low,
-             qreal high, LabelFitter::Ticks ticks, QList<qreal> values) {
+void AddAxes(QChart& chart, const QList<QAbstractSeries*>& series, const QString& acrossTitle,
+             qreal low, qreal high, LabelFitter::Ticks ticks, QList<qreal> values) {
   auto* across = new QCategoryAxis;
   across->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   across->setTitleText(acrossTitle);
@@ -155,8 +156,10 @@ void AddAxes(QChart& chart, QAbstractSeries& series, const QString& acrossTitle,
   auto* figures = new QValueAxis;
   chart.addAxis(across, Qt::AlignBottom);
   chart.addAxis(figures, Qt::AlignLeft);
-  series.attachAxis(across);
-  series.attachAxis(figures);
+  for (QAbstractSeries* one : series) {
+    one->attachAxis(across);
+    one->attachAxis(figures);
+  }
   new LabelFitter(chart, *across, std::move(ticks), *figures, std::move(values));
 }
 
@@ -207,31 +210,45 @@ ChartStyle ChartStyle::ForPaper() {
 std::unique_ptr<QChart> BalanceChart(const ScheduleChartFigures& figures, const QFont& font) {
   auto chart = std::make_unique<QChart>();
   chart->setTitle(Text(figures.balanceTitle));
-  chart->legend()->hide();
-  if (!figures.balanceTitle.empty()) {
-    auto* series = new QLineSeries;
-    series->setName(Text(figures.balanceTitle));
+  // The balance alone, or the lines the schedule carries whole, each named.
+  std::vector<ChartLine> lines = figures.lines;
+  if (lines.empty() && !figures.balanceTitle.empty()) {
+    lines.push_back({figures.balanceTitle, figures.balance});
+  }
+  if (figures.lines.empty()) {
+    chart->legend()->hide();
+  } else {
+    chart->legend()->setAlignment(Qt::AlignBottom);
+  }
+  QList<QAbstractSeries*> series;
+  QList<qreal> figuresUp;
+  qreal low = 0;
+  qreal high = 0;
+  bool any = false;
+  for (const ChartLine& line : lines) {
+    auto* drawn = new QLineSeries;
+    drawn->setName(Text(line.name));
+    if (!figures.lines.empty()) drawn->setObjectName(kOneOfManyLines);
     QList<QPointF> points;
-    QList<qreal> balances;
-    for (const ChartPoint& point : figures.balance) {
+    for (const ChartPoint& point : line.points) {
       points << QPointF(point.x, point.y);
-      balances << point.y;
+      figuresUp << point.y;
+      low = any ? std::min(low, point.x) : point.x;
+      high = any ? std::max(high, point.x) : point.x;
+      any = true;
     }
-    series->replace(points);
-    chart->addSeries(series);
-    qreal low = points.isEmpty() ? 0 : points.front().x();
-    qreal high = low;
-    for (const QPointF& point : points) {
-      low = std::min(low, point.x());
-      high = std::max(high, point.x());
-    }
+    drawn->replace(points);
+    chart->addSeries(drawn);
+    series << drawn;
+  }
+  if (!series.isEmpty()) {
     if (high <= low) {
       low -= 0.5;
       high += 0.5;
     }
     AddAxes(
-        *chart, *series, Text(figures.timeAxisTitle), low, high,
-        [figures](int most) { return TimeTicks(figures, most); }, balances);
+        *chart, series, Text(figures.timeAxisTitle), low, high,
+        [figures](int most) { return TimeTicks(figures, most); }, figuresUp);
   }
   SetFonts(*chart, font);
   return chart;
@@ -262,7 +279,7 @@ std::unique_ptr<QChart> YearlyChart(const ScheduleChartFigures& figures, const Q
   for (const ChartBar& bar : figures.bars) sums << bar.interest + bar.principal;
   // Bar i stands at x = i.
   AddAxes(
-      *chart, *series, Text(figures.barsAxisTitle), -0.5,
+      *chart, {series}, Text(figures.barsAxisTitle), -0.5,
       std::max(0.5, qreal(figures.bars.size()) - 0.5),
       [figures](int most) { return BarTicks(figures, most); }, sums);
   for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) axis->setGridLineVisible(false);
@@ -281,7 +298,7 @@ std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QF
   chart->addAxis(values, Qt::AlignLeft);
   for (const ChartLine& line : figures.lines) {
     auto* series = new QLineSeries;
-    series->setObjectName(kWhatIfLine);
+    series->setObjectName(kOneOfManyLines);
     series->setName(Text(line.name));
     for (const ChartPoint& point : line.points) series->append(point.x, point.y);
     chart->addSeries(series);
@@ -324,8 +341,8 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
   }
   for (QAbstractSeries* series : chart.series()) {
     if (auto* line = qobject_cast<QLineSeries*>(series)) {
-      // What-if lines keep the chart theme's colours, one per line.
-      const QColor color = line->objectName() == kWhatIfLine ? line->pen().color() : style.balance;
+      const QColor color =
+          line->objectName() == kOneOfManyLines ? line->pen().color() : style.balance;
       line->setPen(QPen(color, 2));
     } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
       for (QBarSet* set : bars->barSets()) {
@@ -342,30 +359,34 @@ void ApplyChartFont(QChart& chart, const QFont& font) {
   Refit(chart);
 }
 
+std::vector<NamedChart> ScheduleCharts(const Schedule& schedule, const QFont& font) {
+  std::vector<NamedChart> charts;
+  if (!HasChart(schedule)) return charts;
+  const ScheduleChartFigures figures = ChartFigures(schedule);
+  if (schedule.chart.lines) {
+    charts.push_back({LinesChart(figures, font), QStringLiteral("What-if chart")});
+  } else {
+    charts.push_back({BalanceChart(figures, font), QStringLiteral("Line chart")});
+    if (schedule.chart.series.empty()) {
+      charts.push_back({YearlyChart(figures, font), QStringLiteral("Bar chart")});
+    }
+  }
+  return charts;
+}
+
 void RenderScheduleChart(QPainter& painter, const QRectF& target, const Schedule& schedule,
                          const ChartStyle& style) {
   if (target.isEmpty()) return;
-  const ScheduleChartFigures figures = ChartFigures(schedule);
   const QSizeF layout(kLayoutWidth, kLayoutWidth * target.height() / target.width());
   QGraphicsScene scene(QRectF(QPointF(), layout));
-  if (schedule.chart.lines) {
-    std::unique_ptr<QChart> chart = LinesChart(figures, QGuiApplication::font());
-    ApplyChartStyle(*chart, style);
-    chart->setGeometry(QRectF(QPointF(), layout));
-    chart->layout()->activate();
-    scene.addItem(chart.release());  // the scene owns it from now on
-    scene.render(&painter, target, scene.sceneRect());
-    return;
-  }
-  const QRectF halves[] = {QRectF(0, 0, layout.width(), layout.height() / 2),
-                           QRectF(0, layout.height() / 2, layout.width(), layout.height() / 2)};
-  const QFont font = QGuiApplication::font();
-  std::unique_ptr<QChart> charts[] = {BalanceChart(figures, font), YearlyChart(figures, font)};
-  for (int i = 0; i < 2; ++i) {
-    ApplyChartStyle(*charts[i], style);
-    QChart* chart = charts[i].release();
+  std::vector<NamedChart> charts = ScheduleCharts(schedule, QGuiApplication::font());
+  // One above the other, sharing the height.
+  const qreal height = charts.empty() ? 0 : layout.height() / qreal(charts.size());
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    ApplyChartStyle(*charts[i].chart, style);
+    QChart* chart = charts[i].chart.release();
     scene.addItem(chart);  // the scene owns it from now on
-    chart->setGeometry(halves[i]);
+    chart->setGeometry(QRectF(0, height * qreal(i), layout.width(), height));
     // Laid out, the labels fitted to the plot, and laid out again.
     chart->layout()->activate();
     Refit(*chart);

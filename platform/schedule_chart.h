@@ -10,7 +10,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPalette>
+#include <QString>
 #include <memory>
+#include <vector>
 
 #include "forms/chart_figures.h"
 #include "forms/schedule.h"
@@ -34,7 +36,9 @@ struct ChartStyle {
 };
 
 // The two charts, built anew in `font`; each is empty of series when the
-// schedule has no column for it. Their labels follow the plot's size.
+// schedule has no column for it. Their labels follow the plot's size. The
+// line chart draws the lines a schedule carries whole in place of the
+// balance, one each, named in a legend.
 std::unique_ptr<QChart> BalanceChart(const ScheduleChartFigures& figures, const QFont& font);
 std::unique_ptr<QChart> YearlyChart(const ScheduleChartFigures& figures, const QFont& font);
 // A what-if table's chart: one line per column after the first, against the first.
@@ -44,7 +48,16 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style);
 // Sets the chart's texts in `font` (titles bold) and fits the labels again.
 void ApplyChartFont(QChart& chart, const QFont& font);
 
-// Both charts, balance above and bars below, drawn into `target`.
+// The charts a schedule shows, top to bottom, each with the name assistive
+// technology reads: a what-if table's lines; the lines a schedule carries
+// whole; or the balance above the bars per year. None without a chart.
+struct NamedChart {
+  std::unique_ptr<QChart> chart;
+  QString name;
+};
+std::vector<NamedChart> ScheduleCharts(const Schedule& schedule, const QFont& font);
+
+// The schedule's charts, one above the other, drawn into `target`.
 void RenderScheduleChart(QPainter& painter, const QRectF& target, const Schedule& schedule,
                          const ChartStyle& style);
 // The same as a picture, and as an SVG document, for paper.

@@ -33,9 +33,14 @@ std::string ScheduleTableModel::text(int row, int column) const {
 Qt::Alignment ScheduleTableModel::alignment(int row, int column) const {
   const bool label = part_ == Part::Totals && column == 0 && text(row, column) == kTotalLabel;
   if (label) return Qt::AlignLeft | Qt::AlignVCenter;
-  const bool date =
-      schedule_.columns[static_cast<std::size_t>(column)].kind == ScheduleColumn::Kind::Date;
-  return (date ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter;
+  switch (schedule_.columns[static_cast<std::size_t>(column)].kind) {
+    case ScheduleColumn::Kind::Date:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ScheduleColumn::Kind::Text:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    default:
+      return Qt::AlignRight | Qt::AlignVCenter;
+  }
 }
 
 QVariant ScheduleTableModel::data(const QModelIndex& index, int role) const {

@@ -292,14 +292,7 @@ void ScheduleWindow::buildChartPage() {
     layout->addWidget(new QLabel(QStringLiteral("This schedule has no chart."), chartPage_));
     return;
   }
-  const ScheduleChartFigures figures = ChartFigures(schedule_);
-  std::vector<std::pair<std::unique_ptr<QChart>, QString>> charts;
-  if (schedule_.chart.lines) {
-    charts.emplace_back(LinesChart(figures, font()), QStringLiteral("What-if chart"));
-  } else {
-    charts.emplace_back(BalanceChart(figures, font()), QStringLiteral("Line chart"));
-    charts.emplace_back(YearlyChart(figures, font()), QStringLiteral("Bar chart"));
-  }
+  std::vector<NamedChart> charts = ScheduleCharts(schedule_, font());
   // In a window too low for both, the charts keep their height and scroll.
   auto* scroller = new QScrollArea(chartPage_);
   scroller->setWidgetResizable(true);
