@@ -30,6 +30,7 @@
 #include "platform/dialog_units.h"
 #include "platform/focus_keys.h"
 #include "platform/keep_actions.h"
+#include "platform/loan_compare_dialog.h"
 #include "platform/qt_text.h"
 #include "platform/schedule_window.h"
 #include "platform/screen_room.h"
@@ -270,6 +271,7 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     focusFirstInput();
     if (const FormSpec* calculator = form()) {
       AddWhatIfCommands(*this, *calculator);
+      AddLoanCompareCommand(*this, *calculator);
       InstallFormKeeping(*this, *calculator);
     }
     if (tmpl.resizable) {

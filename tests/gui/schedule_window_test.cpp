@@ -35,6 +35,7 @@
 
 #include "finance/decimal_text.h"
 #include "finance/depreciation.h"
+#include "finance/loan_compare.h"
 #include "finance/loan_schedule.h"
 #include "forms/number_text.h"
 #include "investment/payment_plan.h"
@@ -551,11 +552,25 @@ Schedule DepreciationPlan() {
       request, std::get<std::vector<DepreciationYear>>(BuildDepreciation(request)));
 }
 
+// Two dated loans side by side: a line each, named in a legend.
+Schedule ComparedLoans() {
+  const FormSpec& planner = LoanPlannerForm();
+  const auto loan = [&](std::string name, std::u16string rate, std::u16string payments) {
+    return LoanScenario{std::move(name),
+                        {{planner.inputNamed("amount")->id, u"200000"},
+                         {planner.inputNamed("rate")->id, std::move(rate)},
+                         {planner.inputNamed("payments")->id, std::move(payments)},
+                         {planner.inputNamed("first_date")->id, u"2027-01-31"}}};
+  };
+  return CompareLoans({{loan("Thirty years", u"6", u"360"), loan("Fifteen years", u"5", u"180")}});
+}
+
 // At the desktop's font and scale (ctest runs this again at 16 pt and at
 // twice the scale), in the window as it opens and made small.
 TEST(ChartLabels, NoneIsCutShort) {
   const Schedule schedules[] = {DatedLoanSchedule(360), PaymentPlanSchedule({200000, 0.5, 360}),
-                                DepreciationPlan(), LongWeeklyLoan(false), LongWeeklyLoan(true)};
+                                DepreciationPlan(),     LongWeeklyLoan(false),
+                                LongWeeklyLoan(true),   ComparedLoans()};
   for (const Schedule& schedule : schedules) {
     SCOPED_TRACE(schedule.title + ", " + std::to_string(schedule.rows.size()) + " rows");
     ScheduleWindow window(schedule, nullptr);
