@@ -22,25 +22,45 @@ constexpr int kInputsLines = 3;
 
 }  // namespace
 
+namespace {
+
+constexpr char kCompareText[] = "Co&mpare...";
+
+QKeySequence CompareKeys() {
+  return QKeySequence(QString::fromLatin1(kCompareShortcut), QKeySequence::PortableText);
+}
+
+// The window's one compare dialog, made when first asked for, shown and
+// brought to the front.
+void OpenLoanCompare(QtDialogHost& host) {
+  QWidget* window = host.widget()->window();
+  auto* dialog = window->findChild<LoanCompareDialog*>(QString(), Qt::FindDirectChildrenOnly);
+  if (dialog == nullptr) dialog = new LoanCompareDialog(host, window);
+  if (dialog->isVisible()) {
+    dialog->raise();  // from behind the planner
+  } else {
+    dialog->show();
+  }
+  dialog->activateWindow();
+}
+
+}  // namespace
+
 void AddLoanCompareCommand(QtDialogHost& host, const FormSpec& form) {
   if (&form != &LoanPlannerForm()) return;
   QWidget* window = host.widget()->window();
-  auto* action = new QAction(QStringLiteral("Co&mpare..."), window);
-  action->setShortcut(
-      QKeySequence(QString::fromLatin1(kCompareShortcut), QKeySequence::PortableText));
+  auto* action = new QAction(QString::fromLatin1(kCompareText), window);
+  action->setShortcut(CompareKeys());
   action->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(action, &QAction::triggered, window, [&host, window] {
-    auto* dialog = window->findChild<LoanCompareDialog*>(QString(), Qt::FindDirectChildrenOnly);
-    if (dialog == nullptr) dialog = new LoanCompareDialog(host, window);
-    if (dialog->isVisible()) {
-      dialog->raise();  // from behind the planner
-    } else {
-      dialog->show();
-    }
-    dialog->activateWindow();
-  });
+  QObject::connect(action, &QAction::triggered, window, [&host] { OpenLoanCompare(host); });
   window->addAction(action);
   window->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void AddLoanCompareCommand(ScheduleWindow& schedule, QtDialogHost& host, const FormSpec& form) {
+  if (&form != &LoanPlannerForm()) return;
+  schedule.addFormCommand(QString::fromLatin1(kCompareText), CompareKeys(), host.widget(),
+                          [&host] { OpenLoanCompare(host); });
 }
 
 LoanCompareDialog::LoanCompareDialog(QtDialogHost& planner, QWidget* owner)

@@ -19,6 +19,7 @@ class QPushButton;
 namespace vertora {
 
 class QtDialogHost;
+class ScheduleWindow;
 struct FormSpec;
 
 inline constexpr char kCompareShortcut[] = "Ctrl+Shift+M";
@@ -27,6 +28,9 @@ inline constexpr char kCompareShortcut[] = "Ctrl+Shift+M";
 // a shortcut and an entry of the window's context menu. It opens the
 // window's one compare dialog, which keeps its loans while the window is open.
 void AddLoanCompareCommand(QtDialogHost& host, const FormSpec& form);
+// The same in the What-if menu of the planner's schedule window: the
+// schedule closes, then the dialog opens beside the planner.
+void AddLoanCompareCommand(ScheduleWindow& schedule, QtDialogHost& host, const FormSpec& form);
 
 // Loans A to D beside the planner's window, which stays usable: Add current
 // keeps the planner's inputs as they are now as the first free loan, each

@@ -736,6 +736,7 @@ void QtDialogHost::showSchedule(const Schedule& schedule, ScheduleView view) {
           QKeySequence(QString::fromLatin1(command.keys), QKeySequence::PortableText), root_,
           [this, calculator, open = command.open] { open(*this, *calculator); });
     }
+    AddLoanCompareCommand(window, *this, *calculator);
   }
   window.showView(view);
   window.exec();

@@ -90,8 +90,18 @@ TEST(LoanCompareDialog, CompareWithThreeScenarios) {
     EXPECT_FALSE(dialog->isVisible());
   }
 
-  dialog = OpenCompare(window);
-  ASSERT_NE(dialog, nullptr);
+  // The planner's own schedule window offers it too: the schedule closes, the dialog comes back.
+  ShowActive(window);
+  {
+    ModalDriver driver;
+    driver.expect(
+        "the loan schedule", [](QWidget* w) { return w->windowTitle() == "Loan schedule"; },
+        [](QWidget* w) { PressShortcut(w, kCompareShortcut); });
+    planner.click("ok");
+    QCoreApplication::processEvents();  // the dialog opens once the schedule has closed
+  }
+  EXPECT_EQ(window->findChild<LoanCompareDialog*>(), dialog);
+  ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
   for (std::size_t place = 0; place < kMaxLoanScenarios; ++place) {
     EXPECT_EQ(dialog->nameField(place)->accessibleName(),
               QStringLiteral("Name of scenario %1").arg(QChar(char16_t(u'A' + place))));

@@ -193,7 +193,7 @@ TEST(WhatIfDialogs, AFormsScheduleWindowOffersBothAndRunsThemOverTheForm) {
     planner.click("ok");
     QCoreApplication::processEvents();  // the goal seek waits for the schedule to close
   }
-  EXPECT_EQ(entries, (QStringList{"What-if table...", "Goal seek..."}));
+  EXPECT_EQ(entries, (QStringList{"What-if table...", "Goal seek...", "Co&mpare..."}));
   EXPECT_EQ(planner.field("payment")->text(), "400.00");
 }
 
