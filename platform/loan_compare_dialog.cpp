@@ -184,6 +184,7 @@ void LoanCompareDialog::showPlaces() {
     place.inputs->setText(place.inputs->fontMetrics().elidedText(inputs, Qt::ElideRight,
                                                                  width * kInputsLines - width / 4));
     place.inputs->setToolTip(kept ? inputs : QString());
+    place.inputs->setAccessibleName(inputs);  // read whole, not as cut short
   }
   // A button that goes grey hands the focus on rather than dropping it.
   QWidget* focus = focusWidget();
