@@ -66,9 +66,17 @@ Reading Read(const Input& input, std::u16string_view text) {
                                : std::numeric_limits<double>::quiet_NaN();
       return {value, std::nullopt};
     }
-    default:
+    default: {
+      // The common text in one pass; anything else through the rule, then the full parse.
+      double value = 0;
+      const bool plain = input.rule == InputRule::Natural
+                             ? text.find_first_of(u".-") == std::u16string_view::npos &&
+                                   ReadPlainNumber(text, false, value)
+                             : ReadPlainNumber(text, input.rule == InputRule::SignedReal, value);
+      if (plain) return {value, std::nullopt};
       if (Accepts(input.rule, text)) return {ParseNumber(text), std::nullopt};
       return {0, input.message};
+    }
   }
 }
 

@@ -489,6 +489,12 @@ double ParseNumber(std::string_view text) {
   return ParseAscii(text.data(), text.data() + text.size());
 }
 
+bool ReadPlainNumber(std::u16string_view text, bool allowMinus, double& value) {
+  if (text.empty() || text.front() == u'.' || text.back() == u'.') return false;
+  if (text.front() == u'-' && !allowMinus) return false;
+  return ParsePlainDecimal(text.data(), text.data() + text.size(), value);
+}
+
 double ParseNumber(std::u16string_view text) {
   double value = 0.0;
   if (ParsePlainDecimal(text.data(), text.data() + text.size(), value)) return value;

@@ -25,6 +25,13 @@ double ParseNumber(std::u16string_view text);
 // The same on UTF-8/ASCII bytes, for the batch paths.
 double ParseNumber(std::string_view text);
 
+// The text as nearly every field holds it (digits with at most one point
+// inside them, and a leading minus when `allowMinus`), small enough to
+// convert exactly in one step: true, with ParseNumber's value, in one pass.
+// Every such text passes the real rules (natural too when it has neither
+// point nor minus). False says nothing: ask the rule and ParseNumber.
+bool ReadPlainNumber(std::u16string_view text, bool allowMinus, double& value);
+
 // The printf-style formats that result fields use.
 enum class ResultFormat {
   TwoDecimals,   // "%0.2lf"

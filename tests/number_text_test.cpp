@@ -67,6 +67,17 @@ TEST_P(InputRules, ClassifyAndParse) {
   if (c.signed_real) {
     EXPECT_TRUE(SameDouble(c.value, ParseNumber(c.text)));
   }
+  // The one-pass read of the common texts takes every short unsigned real, and what it takes
+  // the rule accepts and parses to the same double.
+  for (const bool allowMinus : {false, true}) {
+    double value = 0;
+    const bool read = ReadPlainNumber(c.text, allowMinus, value);
+    EXPECT_TRUE(read || !c.unsigned_real) << Ascii(c.text);
+    if (read) {
+      EXPECT_TRUE(allowMinus ? c.signed_real : c.unsigned_real) << Ascii(c.text);
+      EXPECT_TRUE(SameDouble(ParseNumber(c.text), value)) << Ascii(c.text);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
