@@ -46,6 +46,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 ' grab "$build" "$out"
 mkdir -p docs
 cp "$out/schedule-table.png" "$out/schedule-chart.png" "$out/what-if-table.png" \
-  "$out/what-if-chart.png" "$out/tape-window.png" docs/
+  "$out/what-if-chart.png" "$out/compare-table.png" "$out/compare-chart.png" \
+  "$out/tape-window.png" docs/
 cp "$out/371.png" docs/worksheet-tvm.png
 echo "Pictures in $out"
