@@ -5,19 +5,23 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 #include <string>
 
 #include "app/catalogue.h"
 #include "app/selector.h"
+#include "platform/schedule_window.h"
 
 namespace vertora::gui_test {
 namespace {
@@ -70,16 +74,16 @@ std::string TemplateTestName(const testing::TestParamInfo<int>& info) {
 }
 
 OpenForm::OpenForm(std::string_view className)
-    : dialog(CreateDialog(className)), host(*dialog, nullptr), spec(FindForm(className)) {
+    : dialog(CreateDialog(className)), host(*dialog, nullptr), description(FindForm(className)) {
   dialog->onInitDialog(host);
   host.widget()->show();
 }
 
 int OpenForm::id(std::string_view name) const {
-  if (spec != nullptr) {
-    if (const Input* input = spec->inputNamed(name)) return input->id;
-    if (const Result* result = spec->resultNamed(name)) return result->id;
-    if (const Section* section = spec->sectionNamed(name)) return section->button;
+  if (description != nullptr) {
+    if (const Input* input = description->inputNamed(name)) return input->id;
+    if (const Result* result = description->resultNamed(name)) return result->id;
+    if (const Section* section = description->sectionNamed(name)) return section->button;
   }
   throw std::invalid_argument("the form has no control named " + std::string(name));
 }
@@ -106,6 +110,22 @@ QString OpenForm::text(std::string_view name) const {
 
 void OpenForm::click(std::string_view name) const {
   ClickButton(window(), id(name));
+}
+
+void SaveTableAndChart(ScheduleWindow& window, const char* tableFile, const char* chartFile) {
+  QTemporaryDir scratch;
+  const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
+                             ? scratch.path()
+                             : qEnvironmentVariable("VERTORA_SCREENSHOT_DIR");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const auto& [view, name] :
+       {std::pair{ScheduleView::Table, tableFile}, std::pair{ScheduleView::Chart, chartFile}}) {
+    window.showView(view);
+    QApplication::processEvents();
+    const QPixmap picture = window.grab();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QDir(folder).filePath(QString::fromLatin1(name)))) << name;
+  }
 }
 
 QPalette DarkPalette() {

@@ -22,6 +22,10 @@
 #include "forms/dialog.h"
 #include "platform/qt_dialog_host.h"
 
+namespace vertora {
+class ScheduleWindow;
+}
+
 namespace vertora::gui_test {
 
 // The window class a template belongs to: the selector, the about box, or
@@ -68,8 +72,13 @@ class OpenForm {
 
   std::unique_ptr<Dialog> dialog;
   QtDialogHost host;
-  const FormSpec* spec;  // nullptr for a window that is no calculator form
+  const FormSpec* description;  // the form's; nullptr for a window that is no calculator form
 };
+
+// Saves the shown schedule window's table and chart as pictures, into
+// $VERTORA_SCREENSHOT_DIR when set (scripts/screenshots.sh runs the
+// screenshot tests on a virtual X display), else into a scratch folder.
+void SaveTableAndChart(ScheduleWindow& window, const char* tableFile, const char* chartFile);
 
 // A dark desktop palette: light text on dark grey.
 QPalette DarkPalette();

@@ -84,7 +84,7 @@ TEST_F(KeepTest, FormReopensWithItsInputsAndNoResults) {
     ASSERT_EQ(roa.text("roa_pct"), "-5.00");
     // Kept at the press already: a program killed now brings them back.
     const FormKeeper afterCrash(data.path());
-    EXPECT_EQ(afterCrash.rememberedInputs(*roa.spec).size(), 2u);
+    EXPECT_EQ(afterCrash.rememberedInputs(*roa.description).size(), 2u);
     roa.type("total_assets", "600");
     Close(roa);
   }

@@ -9,14 +9,11 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QDir>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
 
 #include "finance/loan_compare.h"
 #include "platform/schedule_window.h"
@@ -184,41 +181,24 @@ TEST(LoanCompareDialog, CompareWithThreeScenarios) {
 // Pictures of three loans compared, into $VERTORA_SCREENSHOT_DIR when set;
 // scripts/screenshots.sh runs it on a virtual X display.
 TEST(ScheduleScreenshot, LoansCompared) {
-  QTemporaryDir scratch;
-  const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
-                             ? scratch.path()
-                             : qEnvironmentVariable("VERTORA_SCREENSHOT_DIR");
-  ASSERT_TRUE(QDir().mkpath(folder));
-  const auto loan = [](std::string name, const char* rate, const char* payments,
+  const auto loan = [](std::string name, const char16_t* rate, const char16_t* payments,
                        const char16_t* extra) {
-    const FormSpec& planner = LoanPlannerForm();
     LoanScenario scenario{std::move(name), {}};
     for (const auto& [input, text] :
-         {std::pair{"amount", u"200000"}, std::pair{"first_date", u"2027-01-31"},
-          std::pair{"extra", extra}}) {
-      scenario.fields.emplace_back(planner.inputNamed(input)->id, text);
+         {std::pair{"amount", u"200000"}, std::pair{"rate", rate}, std::pair{"payments", payments},
+          std::pair{"first_date", u"2027-01-31"}, std::pair{"extra", extra}}) {
+      scenario.fields.emplace_back(LoanPlannerForm().inputNamed(input)->id, text);
     }
-    scenario.fields.emplace_back(planner.inputNamed("rate")->id,
-                                 std::u16string(rate, rate + std::strlen(rate)));
-    scenario.fields.emplace_back(planner.inputNamed("payments")->id,
-                                 std::u16string(payments, payments + std::strlen(payments)));
     return scenario;
   };
-  const std::vector<LoanScenario> loans = {loan("30 years", "6", "360", u""),
-                                           loan("15 years", "5.5", "180", u""),
-                                           loan("30 years, extras", "6", "360", u"12-360:200")};
+  const std::vector<LoanScenario> loans = {loan("30 years", u"6", u"360", u""),
+                                           loan("15 years", u"5.5", u"180", u""),
+                                           loan("30 years, extras", u"6", u"360", u"12-360:200")};
   ScheduleWindow window(CompareLoans(loans), nullptr);
   window.resize(820, 620);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  for (const auto& [view, name] : {std::pair{ScheduleView::Table, "compare-table.png"},
-                                   std::pair{ScheduleView::Chart, "compare-chart.png"}}) {
-    window.showView(view);
-    QApplication::processEvents();
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QDir(folder).filePath(name))) << name;
-  }
+  SaveTableAndChart(window, "compare-table.png", "compare-chart.png");
 }
 
 }  // namespace

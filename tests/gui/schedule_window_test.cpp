@@ -591,24 +591,12 @@ TEST(ChartLabels, NoneIsCutShort) {
 // Pictures of the window for README, into $VERTORA_SCREENSHOT_DIR when set;
 // scripts/screenshots.sh runs it on a virtual X display.
 TEST(ScheduleScreenshot, TableAndChartOfA360RowDatedSchedule) {
-  QTemporaryDir scratch;
-  const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
-                             ? scratch.path()
-                             : qEnvironmentVariable("VERTORA_SCREENSHOT_DIR");
-  ASSERT_TRUE(QDir().mkpath(folder));
   ScheduleWindow window(DatedLoanSchedule(360), nullptr);
   window.resize(820, 620);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(CutOffColumns(window), QStringList());
-  for (const auto& [view, name] : {std::pair{ScheduleView::Table, "schedule-table.png"},
-                                   std::pair{ScheduleView::Chart, "schedule-chart.png"}}) {
-    window.showView(view);
-    QApplication::processEvents();
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QDir(folder).filePath(name))) << name;
-  }
+  SaveTableAndChart(window, "schedule-table.png", "schedule-chart.png");
 }
 
 }  // namespace

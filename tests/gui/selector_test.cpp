@@ -148,7 +148,8 @@ TEST_F(SelectorWindowTest, ArrowsAndScreenReadersReadTwoColumnsInTheirNumberedOr
       {3, 1028, Qt::Key_Down, 1014},  // 6. -> 7.
       {3, 1018, Qt::Key_Down, 1019},  // 10., the foot of the first column -> 11., the top of the
                                       // second
-      {3, 1019, Qt::Key_Up, 1018},   {3, 1027, Qt::Key_Down, 1009},  // 19. -> 1.
+      {3, 1019, Qt::Key_Up, 1018},
+      {3, 1027, Qt::Key_Down, 1009},  // 19. -> 1.
       {4, 1015, Qt::Key_Down, 1016},  // 6. Compounding -> 7. Mortgage calculator, beside 1.
   };
   for (const Step& step : steps) {

@@ -9,14 +9,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/catalogue.h"
@@ -201,11 +198,6 @@ TEST(WhatIfDialogs, AFormsScheduleWindowOffersBothAndRunsThemOverTheForm) {
 // $VERTORA_SCREENSHOT_DIR when set; scripts/screenshots.sh runs it on a
 // virtual X display.
 TEST(ScheduleScreenshot, WhatIfTableAndChart) {
-  QTemporaryDir scratch;
-  const QString folder = qEnvironmentVariableIsEmpty("VERTORA_SCREENSHOT_DIR")
-                             ? scratch.path()
-                             : qEnvironmentVariable("VERTORA_SCREENSHOT_DIR");
-  ASSERT_TRUE(QDir().mkpath(folder));
   const FormSpec& form = *FindForm("PASKOLOS_6_7");
   const std::vector<std::pair<int, std::u16string>> fields = {{1442, u"200000"}};
   const WhatIfGrid grid =
@@ -218,14 +210,7 @@ TEST(ScheduleScreenshot, WhatIfTableAndChart) {
   window.resize(820, 620);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  for (const auto& [view, name] : {std::pair{ScheduleView::Table, "what-if-table.png"},
-                                   std::pair{ScheduleView::Chart, "what-if-chart.png"}}) {
-    window.showView(view);
-    QApplication::processEvents();
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QDir(folder).filePath(name))) << name;
-  }
+  SaveTableAndChart(window, "what-if-table.png", "what-if-chart.png");
 }
 
 }  // namespace
