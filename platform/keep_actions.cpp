@@ -74,16 +74,6 @@ void SaveScenario(QtDialogHost& host, const FormSpec& form, bool askPath) {
   if (FormKeeper* keeper = FormKeeper::current()) keeper->addRecentScenario(path);
 }
 
-QAction* AddAction(QWidget* window, const QString& text, const QKeySequence& keys,
-                   std::function<void()> run) {
-  auto* action = new QAction(text, window);
-  action->setShortcut(keys);
-  action->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(action, &QAction::triggered, window, std::move(run));
-  window->addAction(action);
-  return action;
-}
-
 // Presses the keys of a request once the window shows, as the user would.
 void PressWhenShown(QtDialogHost& host, std::vector<int> presses) {
   if (presses.empty()) return;
@@ -104,18 +94,18 @@ void InstallFormKeeping(QtDialogHost& host, const FormSpec& form) {
     for (const auto& [id, text] : keeper->rememberedInputs(form)) host.setItemText(id, text);
   }
   QWidget* window = host.widget();
-  window->setContextMenuPolicy(Qt::ActionsContextMenu);
-  AddAction(window, QStringLiteral("&Open Scenario..."), QKeySequence::Open,
-            [&host] { AskAndOpenScenario(host); });
-  AddAction(window, QStringLiteral("&Save Scenario"), QKeySequence::Save,
-            [&host, &form] { SaveScenario(host, form, false); });
-  AddAction(window, QStringLiteral("Save Scenario &As..."), QKeySequence::SaveAs,
-            [&host, &form] { SaveScenario(host, form, true); });
+  AddWindowCommand(window, QStringLiteral("&Open Scenario..."), QKeySequence::Open,
+                   [&host] { AskAndOpenScenario(host); });
+  AddWindowCommand(window, QStringLiteral("&Save Scenario"), QKeySequence::Save,
+                   [&host, &form] { SaveScenario(host, form, false); });
+  AddWindowCommand(window, QStringLiteral("Save Scenario &As..."), QKeySequence::SaveAs,
+                   [&host, &form] { SaveScenario(host, form, true); });
   auto* separator = new QAction(window);
   separator->setSeparator(true);
   window->addAction(separator);
-  AddAction(window, QStringLiteral("&Clear"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
-            [&host, &form] { ClearForm(host, form); });
+  AddWindowCommand(window, QStringLiteral("&Clear"),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+                   [&host, &form] { ClearForm(host, form); });
 }
 
 void ClearForm(QtDialogHost& host, const FormSpec& form) {

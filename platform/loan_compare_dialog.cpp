@@ -20,10 +20,6 @@ constexpr int kInputsWidthInCharacters = 44;
 // A loan's inputs take at most this many lines; all of them are in its tooltip.
 constexpr int kInputsLines = 3;
 
-}  // namespace
-
-namespace {
-
 constexpr char kCompareText[] = "Co&mpare...";
 
 QKeySequence CompareKeys() {
@@ -48,13 +44,8 @@ void OpenLoanCompare(QtDialogHost& host) {
 
 void AddLoanCompareCommand(QtDialogHost& host, const FormSpec& form) {
   if (&form != &LoanPlannerForm()) return;
-  QWidget* window = host.widget()->window();
-  auto* action = new QAction(QString::fromLatin1(kCompareText), window);
-  action->setShortcut(CompareKeys());
-  action->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(action, &QAction::triggered, window, [&host] { OpenLoanCompare(host); });
-  window->addAction(action);
-  window->setContextMenuPolicy(Qt::ActionsContextMenu);
+  AddWindowCommand(host.widget()->window(), QString::fromLatin1(kCompareText), CompareKeys(),
+                   [&host] { OpenLoanCompare(host); });
 }
 
 void AddLoanCompareCommand(ScheduleWindow& schedule, QtDialogHost& host, const FormSpec& form) {

@@ -1,6 +1,7 @@
 #include "platform/qt_dialog_host.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -723,6 +724,17 @@ void QtDialogHost::runModal(Dialog& child) {
 
 void QtDialogHost::endDialog() {
   if (auto* window = qobject_cast<QDialog*>(root_.data())) window->done(QDialog::Rejected);
+}
+
+QAction* AddWindowCommand(QWidget* window, const QString& text, const QKeySequence& keys,
+                          std::function<void()> run) {
+  auto* action = new QAction(text, window);
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, window, std::move(run));
+  window->addAction(action);
+  window->setContextMenuPolicy(Qt::ActionsContextMenu);
+  return action;
 }
 
 void QtDialogHost::showSchedule(const Schedule& schedule, ScheduleView view) {

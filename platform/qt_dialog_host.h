@@ -10,13 +10,20 @@
 #include "forms/dialog.h"
 #include "platform/access_keys.h"
 
+class QAction;
 class QButtonGroup;
+class QKeySequence;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace vertora {
 
 class QtDialogHost;
+
+// A command of a form's window: a shortcut while the window is active, and
+// an entry of its context menu.
+QAction* AddWindowCommand(QWidget* window, const QString& text, const QKeySequence& keys,
+                          std::function<void()> run);
 struct FormSpec;
 struct Section;
 

@@ -101,17 +101,11 @@ std::span<const WhatIfCommand> WhatIfCommands() {
 }
 
 void AddWhatIfCommands(QtDialogHost& host, const FormSpec& form) {
-  QWidget* window = host.widget()->window();
   for (const WhatIfCommand& command : kCommands) {
-    auto* action = new QAction(QString::fromLatin1(command.text), window);
-    action->setShortcut(
-        QKeySequence(QString::fromLatin1(command.keys), QKeySequence::PortableText));
-    action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, window,
+    AddWindowCommand(host.widget()->window(), QString::fromLatin1(command.text),
+                     QKeySequence(QString::fromLatin1(command.keys), QKeySequence::PortableText),
                      [&host, &form, open = command.open] { open(host, form); });
-    window->addAction(action);
   }
-  window->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 WhatIfDialog::WhatIfDialog(QtDialogHost& host, const FormSpec& form, QWidget* owner)
