@@ -96,8 +96,9 @@ const Input kBasis = {.id = 1644,
                       .rule = InputRule::Choice,
                       .message = u"Day count basis must be actual or 30/360 !!!",
                       .choices = {u"actual", u"30/360"}};
-const Result kWeekday1 = {1645, "weekday1", Text};
-const Result kWeekday2 = {1646, "weekday2", Text};
+// A weekday is a name: where there is no date, there is none to show.
+const Result kWeekday1 = {1645, "weekday1", Text, nullptr, u""};
+const Result kWeekday2 = {1646, "weekday2", Text, nullptr, u""};
 
 // Each key reads two of date1, date2 and days, then the basis; it writes
 // what it solves, then both weekdays.

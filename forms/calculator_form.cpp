@@ -293,7 +293,18 @@ void RunSection(const Section& section, DialogHost& host, const FormSpec* worksh
       if (memory != nullptr) memory->forget(result.id);
     }
   };
-  if (inputError) return showNaN();
+  if (inputError) {
+    if (worksheet == nullptr) return showNaN();
+    // A refused press computed nothing, so it overwrites nothing the user
+    // typed: a field that is also an input keeps its text (and the full value
+    // behind it). The section's own figures say there is none.
+    for (const auto& result : section.results) {
+      if (worksheet->input(result.id) != nullptr) continue;
+      host.setItemText(result.id, result.none);
+      if (memory != nullptr) memory->forget(result.id);
+    }
+    return;
+  }
   for (const auto& guard : section.guards) {
     if (guard.holds(values)) {
       if (!guard.message.empty()) host.messageBox(guard.message, kErrorCaption);

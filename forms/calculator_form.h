@@ -69,11 +69,16 @@ struct Guard {
   std::u16string message = {};
 };
 
+inline constexpr char16_t kNaNText[] = u"NaN";
+
 struct Result {
   int id = 0;
   std::string_view name;
   ResultFormat format = ResultFormat::TwoDecimals;
   double (*formula)(Values) = nullptr;
+  // What the field shows when a refused press leaves nothing to show: "NaN"
+  // for a figure, nothing for a name such as a weekday.
+  std::u16string_view none = kNaNText;
 };
 
 class SectionOutput;
@@ -171,14 +176,14 @@ struct FormSpec {
   std::vector<int> resultIds() const;
 };
 
-inline constexpr char16_t kNaNText[] = u"NaN";
-
 // Whether a press would reject this text of `input` with a message, as
 // RunSection tests it.
 bool Rejects(const Input& input, std::u16string_view text);
 
 // One press of a section's OK button: read and test every input in order
 // (one message box per rejected text), then "NaN" or the formatted results.
+// A worksheet's press refused for a bad input writes nothing into a field
+// that is an input of the form; its other results show what they show for none.
 // A section of a worksheet (`worksheet`, the form it belongs to) refuses a
 // number too large for a double and shows "NaN" with a message for a
 // result too large to show; the other forms keep their runtime's texts.

@@ -54,7 +54,7 @@ TEST(WorksheetEdges, NumbersTooLargeForADoubleAreRefusedAndResultsTooLargeToShow
         {"price", kNines}},
        "solve_yield",
        {"Clean price per 100 is too large !!!"},
-       {{"yield", "NaN"}}},
+       {{"yield", ""}}},  // a refused press leaves the key's own field as it was
       {"BOND",
        {{"settlement", "2024-01-01"},
         {"maturity", "2030-01-01"},
