@@ -74,9 +74,9 @@ double NearestDouble(const ExactNumber& value) {
   // A quotient of 64 to 66 bits, converted once, then scaled by its power of two.
   const long shift = static_cast<long>(BitsOf(numerator)) - static_cast<long>(BitsOf(denominator));
   const long up = 64 - shift;
-  const cpp_int quotient =
-      up >= 0 ? cpp_int((numerator << static_cast<unsigned>(up)) / denominator)
-              : cpp_int(numerator / (denominator << static_cast<unsigned>(-up)));
+  const cpp_int quotient = up >= 0
+                               ? cpp_int((numerator << static_cast<unsigned>(up)) / denominator)
+                               : cpp_int(numerator / (denominator << static_cast<unsigned>(-up)));
   const double magnitude = std::ldexp(quotient.convert_to<double>(), static_cast<int>(-up));
   return value < 0 ? -magnitude : magnitude;
 }
@@ -106,8 +106,8 @@ std::optional<ExactNumber> ExactPower(const ExactNumber& base, std::int64_t expo
     return ExactNumber(exponent == 0 ? 1 : 0);
   }
   if (abs(base) == 1) return ExactNumber(base < 0 && exponent % 2 != 0 ? -1 : 1);
-  const std::uint64_t count =
-      exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent) : static_cast<std::uint64_t>(exponent);
+  const std::uint64_t count = exponent < 0 ? 0 - static_cast<std::uint64_t>(exponent)
+                                           : static_cast<std::uint64_t>(exponent);
   const std::size_t bits = std::max(BitsOf(boost::multiprecision::numerator(base)),
                                     BitsOf(boost::multiprecision::denominator(base)));
   if (count != 0 && bits > maxBits / count) return std::nullopt;

@@ -3,8 +3,8 @@
 // figures are sums, products and quotients of the decimals typed, worked
 // out exactly; only a power with a fractional exponent is taken in 50
 // digits, and where that lands on a half it is checked exactly.
-#include <boost/multiprecision/cpp_dec_float.hpp>
 #include <array>
+#include <boost/multiprecision/cpp_dec_float.hpp>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,9 +17,8 @@ namespace {
 
 using namespace rules;
 using boost::multiprecision::cpp_int;
-using Precise =
-    boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>,
-                                  boost::multiprecision::et_off>;
+using Precise = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>,
+                                              boost::multiprecision::et_off>;
 constexpr auto Money = ResultFormat::TwoDecimals;
 constexpr auto Four = ResultFormat::FourDecimals;
 
@@ -135,12 +134,11 @@ KeySolution FromPrecise(const Precise& approx, int decimals, IsExactly isExactly
     return {.exact = false, .beyondRange = true};
   }
   if (abs(approx) < Precise(1e-30)) return {.value = 0, .exact = false};
-  const ExactNumber value =
-      *ExactOfScientific(approx.str(50, std::ios_base::scientific));
+  const ExactNumber value = *ExactOfScientific(approx.str(50, std::ios_base::scientific));
   const cpp_int scale = boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(decimals));
   const ExactNumber scaled = value * scale;
-  cpp_int below = boost::multiprecision::numerator(scaled) /
-                  boost::multiprecision::denominator(scaled);
+  cpp_int below =
+      boost::multiprecision::numerator(scaled) / boost::multiprecision::denominator(scaled);
   if (scaled < below) --below;
   const ExactNumber half(2 * below + 1, 2 * scale);
   const ExactNumber gap = abs(value - half);
@@ -205,8 +203,7 @@ KeySolution SolvePct(FieldValues v) {
 
 KeySolution SolvePeriods(FieldValues v) {
   if (*v[kOld] == 0) {
-    return {.problem =
-                u"From an old value of zero no number of periods leads to the new one !!!"};
+    return {.problem = u"From an old value of zero no number of periods leads to the new one !!!"};
   }
   const ExactNumber ratio = *v[kNew] / *v[kOld];
   if (ratio <= 0) {
@@ -225,10 +222,8 @@ KeySolution SolvePeriods(FieldValues v) {
 }
 
 constexpr std::array<KeyField, 4> kPercentChange = {{
-    {1721, "old", S, u"Old value must be a real number !!!", u"", Money, 61, "solve_old",
-     SolveOld},
-    {1722, "new", S, u"New value must be a real number !!!", u"", Money, 62, "solve_new",
-     SolveNew},
+    {1721, "old", S, u"Old value must be a real number !!!", u"", Money, 61, "solve_old", SolveOld},
+    {1722, "new", S, u"New value must be a real number !!!", u"", Money, 62, "solve_new", SolveNew},
     {1723, "pct", S, u"Change per period must be a real number !!!", u"", Four, 63, "solve_pct",
      SolvePct},
     {1724, "periods", U, u"Periods must be an unsigned real number !!!", kNoPeriods, Four, 64,
@@ -327,8 +322,8 @@ KeySolution SolveField(std::span<const KeyField> fields, std::size_t solved, Fie
 
 void WriteSolution(const KeyField& field, const KeySolution& solution, SectionOutput& out) {
   if (!solution.problem.empty()) return out.message(std::u16string(solution.problem));
-  const double nearest =
-      solution.beyondRange ? std::numeric_limits<double>::infinity() : NearestDouble(solution.value);
+  const double nearest = solution.beyondRange ? std::numeric_limits<double>::infinity()
+                                              : NearestDouble(solution.value);
   if (std::isinf(nearest)) return out.tooLarge(0);
   out.setRounded(0, RoundedHalfUpText(solution.value, DecimalsOf(field.format)), nearest,
                  solution.exact);

@@ -196,10 +196,10 @@ class DecimalSums {
   void add(double value) {
     std::int64_t digits = 0;
     int scale = lastScale_;
-    const bool found = (scale > 0 ? DigitsAt(value, scale, digits) &&
-                                        !DigitsAt(value, scale - 1, digits)
-                                  : DigitsAt(value, 0, digits)) ||
-                       Search(value, scale);
+    const bool found =
+        (scale > 0 ? DigitsAt(value, scale, digits) && !DigitsAt(value, scale - 1, digits)
+                   : DigitsAt(value, 0, digits)) ||
+        Search(value, scale);
     if (!found) {
       const ExactNumber exact = ExactOfShortestDecimal(value);
       others_ += exact;
@@ -217,9 +217,9 @@ class DecimalSums {
 
  private:
   static constexpr int kMaxScale = 17;
-  static constexpr double kPowersOfTen[kMaxScale + 1] = {
-      1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
-      1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+  static constexpr double kPowersOfTen[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                                         1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 
   // Whether value is the double of digits / 10^scale, with digits below 2^53.
   static bool DigitsAt(double value, int scale, std::int64_t& digits) {
@@ -244,14 +244,13 @@ class DecimalSums {
     for (std::size_t k = 0; k < sums.size(); ++k) {
       if (sums[k] == 0) continue;
       const Uint128 magnitude =
-          sums[k] < 0 ? 0 - static_cast<Uint128>(sums[k])
-                      : static_cast<Uint128>(sums[k]);
+          sums[k] < 0 ? 0 - static_cast<Uint128>(sums[k]) : static_cast<Uint128>(sums[k]);
       boost::multiprecision::cpp_int digits = static_cast<std::uint64_t>(magnitude >> 64);
       digits = (digits << 64) + static_cast<std::uint64_t>(magnitude);
       if (sums[k] < 0) digits = -digits;
-      total += ExactNumber(digits, boost::multiprecision::pow(boost::multiprecision::cpp_int(10),
-                                                              static_cast<unsigned>(k) *
-                                                                  static_cast<unsigned>(power)));
+      total += ExactNumber(digits, boost::multiprecision::pow(
+                                       boost::multiprecision::cpp_int(10),
+                                       static_cast<unsigned>(k) * static_cast<unsigned>(power)));
     }
     return total;
   }
@@ -281,7 +280,8 @@ Summary Summarize(std::span<const double> values) {
   summary.sumOfSquares = squares.total();
   summary.exactSum = exact.sum();
   summary.exactSumOfSquares = exact.sumOfSquares();
-  summary.mean = summary.sum / n;
+  // The mean of the exact sum, rounded once: right to its last digit far from zero.
+  summary.mean = NearestDouble(summary.exactSum / values.size());
   // Deviations from the mean, corrected by their own (small) sum.
   CompensatedSum deviations;
   CompensatedSum squaredDeviations;
@@ -290,10 +290,7 @@ Summary Summarize(std::span<const double> values) {
     deviations.add(d);
     squaredDeviations.add(d * d);
   }
-  // The deviations' own sum is n times the rounded mean's error: added back, the mean
-  // far from zero is right to its last digit.
   const double drift = deviations.total();
-  summary.mean += drift / n;
   const double spread = std::max(0.0, squaredDeviations.total() - drift * drift / n);
   summary.populationSd = std::sqrt(spread / n);
   summary.sampleSd = values.size() > 1 ? std::sqrt(spread / (n - 1)) : kNaN;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -49,10 +49,9 @@ std::u16string LabelOf(int templateId, std::string_view name, int controlId) {
 // "1000000000000000000000000000".
 std::u16string WholeToSignificantDigits(double value, int digits) {
   char buffer[64];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                    digits - 1)
-          .ptr;
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, digits - 1)
+                       .ptr;
   const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   const std::size_t e = text.find('e');
   const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
@@ -216,7 +215,8 @@ void SectionOutput::deliver(DialogHost& host, FieldMemory* memory) {
     }
   }
   // A figure too large to show is a note beside figures that are shown, else the error.
-  const bool showsFigures = std::ranges::any_of(values_, [](const auto& v) { return v.has_value(); });
+  const bool showsFigures =
+      std::ranges::any_of(values_, [](const auto& v) { return v.has_value(); });
   for (const auto& [text, caption] : messages_) {
     const std::u16string_view decided =
         !caption.empty() ? std::u16string_view(caption)

@@ -83,10 +83,11 @@ TEST(Statistics, SumsOfDecimalsAreExact) {
     Wide sum = 0;
     Wide squares = 0;
     for (int i = 0; i < n; ++i) {
-      std::string text = random() % 10 == 0 ? "0"
-                                            : std::to_string(random() % 100000 +
-                                                             (far ? 1000000000000ULL : 0));
-      const int places = static_cast<int>(random() % 5);
+      std::string text = random() % 10 == 0
+                             ? "0"
+                             : std::to_string(random() % 100000 + (far ? 1000000000000ULL : 0));
+      // Up to 15 significant digits, all a double keeps of a decimal typed.
+      const int places = static_cast<int>(random() % (far ? 3 : 5));
       if (places > 0) text += '.';
       for (int d = 0; d < places; ++d) text += static_cast<char>('0' + random() % 10);
       if (random() % 3 == 0) text.insert(0, 1, '-');
@@ -103,7 +104,7 @@ TEST(Statistics, SumsOfDecimalsAreExact) {
   }
 }
 
-// Far from zero the rounded mean's drift, found by the second pass, is added back.
+// Far from zero the mean is the exact sum's, rounded once.
 TEST(Statistics, MeanFarFromZeroKeepsItsLastDigits) {
   const Summary summary =
       Summarize(std::vector<double>{1000000000000.01, 1000000000000.02, 1000000000000.04});
