@@ -72,7 +72,12 @@ std::string RuleText(const Input& input) {
   if (input.rule == InputRule::Choice) {
     // An empty text picks the first keyword, as a fresh window shows it.
     text = "one of";
-    for (std::u16string_view choice : input.choices) text += " " + Utf16ToUtf8(choice);
+    for (std::u16string_view choice : input.choices) {
+      text += " " + Utf16ToUtf8(choice);
+      // Which of the 30/360 rules: the worksheets count the US one.
+      if (choice == u"30/360")
+        text += " (the US rule: a 31st, and the last day of February, count as the 30th)";
+    }
     if (!input.choices.empty()) {
       text += ", may be empty (empty means " + Utf16ToUtf8(input.choices.front()) + ")";
     }

@@ -59,14 +59,6 @@ std::u16string Joined(const std::vector<std::u16string>& texts) {
   return list;
 }
 
-// A note where a figure is beyond a double: its field cannot show it.
-void SetFigure(std::size_t result, double value, std::u16string_view what, SectionOutput& out) {
-  if (!std::isinf(value)) return out.set(result, value);
-  out.setText(result, kNaNText);
-  out.message(u"The " + std::u16string(what) + u" is too large to show: its size is beyond 1e308.",
-              kNoteCaption);
-}
-
 // The root nearest the rate in `closest`, all of them in `all`, and a
 // message where there is no root or more than one.
 void ShowRoots(const RateRoots& roots, double ratePercent, std::u16string_view what,
@@ -114,8 +106,8 @@ void CashFlowMeasures(const SectionInput& in, SectionOutput& out) {
   const double finance = std::isnan(in.numbers[kFinanceRate]) ? rate : in.numbers[kFinanceRate];
   const double reinvest = std::isnan(in.numbers[kReinvestRate]) ? rate : in.numbers[kReinvestRate];
 
-  SetFigure(kNpv, NetPresentValue(flows, rate), u"net present value", out);
-  SetFigure(kNfv, NetFutureValue(flows, rate), u"net future value", out);
+  out.set(kNpv, NetPresentValue(flows, rate));
+  out.set(kNfv, NetFutureValue(flows, rate));
   ShowRoots(InternalRatesOfReturn(flows), rate, u"IRR", kIrr, kIrrAll, out);
   const double mirr = ModifiedInternalRate(flows, finance, reinvest);
   if (std::isnan(mirr)) {
@@ -125,7 +117,7 @@ void CashFlowMeasures(const SectionInput& in, SectionOutput& out) {
   }
   out.setText(kPayback, PaybackText(Payback(flows)));
   out.setText(kDiscountedPayback, PaybackText(DiscountedPayback(flows, rate)));
-  SetFigure(kProfitabilityIndex, ProfitabilityIndex(flows, rate), u"profitability index", out);
+  out.set(kProfitabilityIndex, ProfitabilityIndex(flows, rate));
 }
 
 bool AtOrBelowMinus100(double percent) {
@@ -141,7 +133,7 @@ void DatedMeasures(const SectionInput& in, SectionOutput& out) {
   const std::vector<DatedFlow> flows =
       std::get<std::vector<DatedFlow>>(ParseDatedFlows(in.texts[kDatedFlows]));
   const double rate = in.numbers[kDatedRate];
-  SetFigure(kXnpv, DatedNetPresentValue(flows, rate), u"net present value", out);
+  out.set(kXnpv, DatedNetPresentValue(flows, rate));
   if (DaySpan(flows) == 0) {
     out.message(
         u"All the dated cash flows fall on one date, so no rate changes their value: "

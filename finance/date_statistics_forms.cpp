@@ -150,7 +150,12 @@ void SolveDate(const SectionInput& in, SectionOutput& out) {
     reversed.numbers = numbers;
   }
   auto moved = MovedDate(reversed);
-  if (auto* problem = std::get_if<std::u16string>(&moved)) return out.message(*problem);
+  if (auto* problem = std::get_if<std::u16string>(&moved)) {
+    // No date, so no weekdays: the fields stay empty rather than show NaN.
+    out.setText(kWeekdayOne, u"");
+    out.setText(kWeekdayTwo, u"");
+    return out.message(*problem);
+  }
   const CivilDate given = *ParseIsoDate(in.texts[kGivenA]);
   const CivilDate solved = std::get<CivilDate>(moved);
   out.setText(kSolvedDate, U16(FormatIsoDate(solved)));
@@ -214,18 +219,25 @@ enum StatisticsResult {
 };
 
 // Writes the summary of one variable from `first` on: mean, sd, sigma, sum, sum of squares.
+// The mean and the sums are shown from the exact sums of the decimals typed.
 void WriteSummary(const Summary& summary, std::size_t first, SectionOutput& out) {
-  out.set(first, summary.mean);
+  const auto exactly = [&](std::size_t result, const ExactNumber& value) {
+    out.setRounded(result, RoundedHalfUpText(value, DecimalsOf(Four)), NearestDouble(value), true);
+  };
+  exactly(first, summary.exactSum / summary.n);
   out.set(first + 1, summary.sampleSd);
   out.set(first + 2, summary.populationSd);
-  out.set(first + 3, summary.sum);
-  out.set(first + 4, summary.sumOfSquares);
+  exactly(first + 3, summary.exactSum);
+  exactly(first + 4, summary.exactSumOfSquares);
 }
 
 void ComputeStatistics(const SectionInput& in, SectionOutput& out) {
   const DataSet data = std::get<DataSet>(ParseDataList(in.texts[kData]));
   const double xNew = in.numbers[kXNew];
   const double yNew = in.numbers[kYNew];
+  // A prediction not asked for stays empty.
+  if (std::isnan(xNew)) out.setText(kYPredicted, u"");
+  if (std::isnan(yNew)) out.setText(kXPredicted, u"");
   out.set(kN, static_cast<double>(data.x.size()));
   WriteSummary(Summarize(data.x), kMeanX, out);
   if (!data.paired()) {

@@ -229,10 +229,9 @@ void SolveBondPrice(const SectionInput& in, SectionOutput& out) {
   WriteYieldFigures(terms, yieldPercent, price, out);
   if (std::isfinite(price)) return out.set(kSolved, price);
   // One message says why both prices are missing.
-  out.setText(kSolved, kNaNText);
-  out.message(
-      u"At this yield the price is too large to show: the payments are discounted at "
-      u"a rate so far below 0 that their value today leaves the range of figures.");
+  out.tooLarge(kSolved,
+               u"the payments are discounted at a rate so far below 0 that their value today "
+               u"leaves the range of figures.");
 }
 
 void SolveBondYield(const SectionInput& in, SectionOutput& out) {

@@ -5,10 +5,8 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,17 +14,25 @@
 #include <utility>
 #include <vector>
 
+#include "finance/exact_decimal.h"
 #include "forms/calculator_form.h"
 
 namespace vertora {
 
-// Every field's value in the table's order; NaN for a field the key does not read.
-using FieldValues = std::span<const double>;
+// A field's exact value; nothing for a field left empty or not read.
+using ExactValue = std::optional<ExactNumber>;
+// Every field's value in the table's order.
+using FieldValues = std::span<const ExactValue>;
 
 // What a key found: a value, or why there is none.
 struct KeySolution {
-  double value = std::numeric_limits<double>::quiet_NaN();
+  ExactNumber value = 0;
   std::u16string_view problem = {};
+  // False where a power with a fractional exponent was taken in 50 digits:
+  // the rounding is still the exact value's, but past 1e15 the figure is
+  // shown as a double's.
+  bool exact = true;
+  bool beyondRange = false;  // past every double: too large to show
 };
 
 struct KeyField {
@@ -34,6 +40,8 @@ struct KeyField {
   std::string_view name;
   InputRule rule = InputRule::SignedReal;
   std::u16string_view message;  // when the rule rejects the field's text
+  // Why a solve below zero has no meaning, for a field whose rule takes no sign.
+  std::u16string_view belowZero;
   ResultFormat format = ResultFormat::TwoDecimals;
   int button = 0;
   std::string_view keyName;  // "solve_<name>"
@@ -53,31 +61,28 @@ constexpr unsigned FieldsRead(std::initializer_list<int> fields) {
   return bits;
 }
 
-// Solves field `solved` from the values in `all` (the field's own ignored);
-// the figures shown are rounded, so this is what round trips are checked on.
-inline KeySolution SolveField(std::span<const KeyField> fields, std::size_t solved,
-                              std::span<const double> all) {
-  std::array<double, 16> read{};
-  read.fill(std::numeric_limits<double>::quiet_NaN());
-  for (std::size_t k = 0; k < fields.size() && k < read.size(); ++k) {
-    if (fields[solved].keyReads(k, solved)) read[k] = all[k];
-  }
-  return fields[solved].solve(FieldValues(read.data(), fields.size()));
-}
+// The exact value of a field as a key reads it: the decimal typed, or, for a
+// figure a key wrote and the field still shows, the shortest decimal of the
+// full value behind it; nothing for an empty field whose value is NaN.
+ExactValue ExactOfField(std::u16string_view text, double number);
 
-inline constexpr char16_t kNoFiniteResult[] = u"These values give a result too large to show.";
+// Solves field `solved` from the values in `all` (the field's own and those
+// its key does not read are ignored), with the refusal of a value its field
+// cannot take.
+KeySolution SolveField(std::span<const KeyField> fields, std::size_t solved, FieldValues all);
+
+// The solution in the key's result field, or its message.
+void WriteSolution(const KeyField& field, const KeySolution& solution, SectionOutput& out);
 
 template <const auto& Fields, std::size_t Solved>
 void SolveKey(const SectionInput& in, SectionOutput& out) {
-  std::array<double, std::size(Fields)> all{};
-  all.fill(std::numeric_limits<double>::quiet_NaN());
+  std::array<ExactValue, std::size(Fields)> all{};
   for (std::size_t k = 0, given = 0; k < all.size(); ++k) {
-    if (Fields[Solved].keyReads(k, Solved)) all[k] = in.numbers[given++];
+    if (!Fields[Solved].keyReads(k, Solved)) continue;
+    all[k] = ExactOfField(in.texts[given], in.numbers[given]);
+    ++given;
   }
-  const KeySolution solution = Fields[Solved].solve(all);
-  if (!solution.problem.empty()) return out.message(std::u16string(solution.problem));
-  if (!std::isfinite(solution.value)) return out.message(kNoFiniteResult);
-  out.set(0, solution.value);
+  WriteSolution(Fields[Solved], SolveField(Fields, Solved, all), out);
 }
 
 template <const auto& Fields, std::size_t Solved>
@@ -101,7 +106,6 @@ Section KeySection() {
 // One section a field, in the table's order.
 template <const auto& Fields>
 std::vector<Section> KeySections() {
-  static_assert(std::size(Fields) <= 16, "SolveField reads at most 16 fields");
   return [&]<std::size_t... Solved>(std::index_sequence<Solved...>) {
     return std::vector<Section>{KeySection<Fields, Solved>()...};
   }

@@ -2,7 +2,9 @@
 // statistics worksheet, and the list of figures or x,y pairs it reads.
 //
 // Sums are compensated (Neumaier) and spreads are taken about the mean in a
-// second pass, so data offset by 1e9 has the same deviation as the data.
+// second pass, so data offset by 1e9 has the same deviation as the data. The
+// sum and the sum of squares are also taken exactly, on the decimals the
+// figures were typed as, for the figures shown.
 #pragma once
 
 #include <array>
@@ -13,6 +15,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "finance/exact_decimal.h"
 
 namespace vertora {
 
@@ -62,6 +66,9 @@ struct Summary {
   double populationSd = 0;  // sigma
   double sum = 0;
   double sumOfSquares = 0;
+  // Exactly, over each figure's shortest decimal (the decimal typed).
+  ExactNumber exactSum = 0;
+  ExactNumber exactSumOfSquares = 0;
 };
 
 Summary Summarize(std::span<const double> values);

@@ -328,8 +328,10 @@ TvmSolution Unsolved(std::u16string why) {
   return {kNaN, std::move(why), std::nullopt};
 }
 
+// A figure past every double is still the answer: the worksheet's field says it is too
+// large to show.
 TvmSolution Checked(double value) {
-  if (!std::isfinite(value)) return Unsolved(u"The result is too large to show.");
+  if (!std::isfinite(value)) return {std::numeric_limits<double>::infinity(), {}, std::nullopt};
   return {value + 0.0, {}, std::nullopt};
 }
 

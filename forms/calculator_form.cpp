@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -43,8 +45,23 @@ std::u16string LabelOf(int templateId, std::string_view name, int controlId) {
   return U16(label);
 }
 
-std::u16string TooLargeToShow(int templateId, const Result& result) {
-  return LabelOf(templateId, result.name, result.id) + u" is too large to show.";
+// `value` (at least 1e15) to `digits` significant digits as a whole number: 1e27 is
+// "1000000000000000000000000000".
+std::u16string WholeToSignificantDigits(double value, int digits) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, digits - 1)
+                       .ptr;
+  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const std::size_t e = text.find('e');
+  const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  std::u16string whole;
+  for (char c : text.substr(0, e)) {
+    if (c != '.') whole.push_back(static_cast<char16_t>(c));
+  }
+  const std::size_t sign = whole.front() == u'-' ? 1 : 0;
+  whole.resize(sign + static_cast<std::size_t>(exponent) + 1, u'0');
+  return whole;
 }
 
 Reading Read(const Input& input, std::u16string_view text) {
@@ -131,16 +148,44 @@ void SectionOutput::set(std::size_t result, double value) {
   const ResultFormat format = section_.results.at(result).format;
   // Worksheets say "NaN" for a figure that does not exist, never the
   // runtime's renderings of infinities that the older forms show.
-  if (std::isinf(value)) message(TooLargeToShow(templateId_, section_.results[result]));
-  if (!std::isfinite(value)) return setText(result, kNaNText);
-  if (format == ResultFormat::Text && std::isfinite(value) && std::abs(value) < 1e15) {
+  if (std::isinf(value)) return tooLarge(result);
+  if (std::isnan(value)) return setText(result, kNaNText);
+  if (format == ResultFormat::Text && std::abs(value) < kShownToTheLastDecimal) {
     // A whole number such as a count of days, without a point.
     const std::string digits = std::to_string(std::llround(value));
     setText(result, std::u16string(digits.begin(), digits.end()));
+  } else if (format != ResultFormat::Text && std::abs(value) >= kShownToTheLastDecimal) {
+    // Past the digits a double holds its decimals would be invented.
+    const Result& shown = section_.results[result];
+    const int decimals = DecimalsOf(format);
+    message(LabelOf(templateId_, shown.name, shown.id) + u" is too large to show to " +
+                (decimals == 2 ? std::u16string(u"the cent")
+                               : U16(std::to_string(decimals)) + u" decimals") +
+                u": it is rounded to " + U16(std::to_string(kDigitsOfADouble)) +
+                u" significant digits.",
+            kNoteCaption);
+    setText(result, WholeToSignificantDigits(value, kDigitsOfADouble));
   } else {
     setText(result, FormatResultWithoutNegativeZero(format, value));
   }
   values_[result] = value;
+}
+
+void SectionOutput::setRounded(std::size_t result, std::string_view roundedText, double value,
+                               bool everyDigitHeld) {
+  if (!std::isfinite(value) || (!everyDigitHeld && std::abs(value) >= kShownToTheLastDecimal)) {
+    return set(result, value);
+  }
+  setText(result, std::u16string(roundedText.begin(), roundedText.end()));
+  values_[result] = value;
+}
+
+void SectionOutput::tooLarge(std::size_t result, std::u16string_view why) {
+  const Result& shown = section_.results.at(result);
+  setText(result, kNaNText);
+  std::u16string text = LabelOf(templateId_, shown.name, shown.id) + u" is too large to show";
+  text += why.empty() ? u"." : u": " + std::u16string(why);
+  messages_.emplace_back(std::move(text), std::u16string());
 }
 
 void SectionOutput::setText(std::size_t result, std::u16string text) {
@@ -169,7 +214,15 @@ void SectionOutput::deliver(DialogHost& host, FieldMemory* memory) {
       memory->forget(id);
     }
   }
-  for (const auto& [text, caption] : messages_) host.messageBox(text, caption);
+  // A figure too large to show is a note beside figures that are shown, else the error.
+  const bool showsFigures =
+      std::ranges::any_of(values_, [](const auto& v) { return v.has_value(); });
+  for (const auto& [text, caption] : messages_) {
+    const std::u16string_view decided =
+        !caption.empty() ? std::u16string_view(caption)
+                         : (showsFigures ? kNoteCaption : std::u16string_view(kErrorCaption));
+    host.messageBox(text, decided);
+  }
   if (schedule_) host.showSchedule(*schedule_, ScheduleView::Table);
 }
 

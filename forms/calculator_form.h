@@ -127,16 +127,33 @@ struct Section {
 };
 
 // Where a computing section puts what it found. Results it leaves unwritten
-// show "NaN", as do figures that are not finite; a figure that rounds to zero
-// shows no minus sign. Messages are shown after the results are written, then the
-// schedule, if any.
+// show "NaN"; a figure that rounds to zero shows no minus sign. Messages are
+// shown after the results are written, then the schedule, if any.
+//
+// One rule for figures too large for their field: a figure beyond a double
+// shows "NaN" and "<label> is too large to show." (a note when the section
+// shows other figures, else an error); a figure of doubles at or above
+// kShownToTheLastDecimal shows only the digits a double holds, as a whole
+// number, with a note. A figure from exact arithmetic shows every digit.
 class SectionOutput {
  public:
+  static constexpr double kShownToTheLastDecimal = 1e15;
+  static constexpr int kDigitsOfADouble = 15;
+
   // `templateId` names the window whose labels the messages quote.
   explicit SectionOutput(const Section& section, int templateId = 0)
       : section_(section), templateId_(templateId) {}
 
   void set(std::size_t result, double value);
+  // A figure worked out past a double's precision: `roundedText` is its
+  // value rounded half up at the result's decimals, `value` the nearest
+  // double (kept behind the text). `everyDigitHeld` when the arithmetic
+  // was exact; otherwise the figure follows the rule for doubles above.
+  void setRounded(std::size_t result, std::string_view roundedText, double value,
+                  bool everyDigitHeld);
+  // "NaN", and the one message that says the figure is too large to show;
+  // `why`, when given, follows it.
+  void tooLarge(std::size_t result, std::u16string_view why = {});
   void setText(std::size_t result, std::u16string text);
   void message(std::u16string text, std::u16string_view caption = kErrorCaption);
   void show(Schedule schedule) { schedule_ = std::move(schedule); }
@@ -150,7 +167,8 @@ class SectionOutput {
   int templateId_;
   std::vector<std::optional<std::u16string>> texts_;
   std::vector<std::optional<double>> values_;  // the full value behind a figure's text
-  std::vector<std::pair<std::u16string, std::u16string>> messages_;  // text, caption
+  // Text and caption; an empty caption is decided when delivered (too large to show).
+  std::vector<std::pair<std::u16string, std::u16string>> messages_;
   std::optional<Schedule> schedule_;
 };
 

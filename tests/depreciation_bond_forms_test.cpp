@@ -192,7 +192,7 @@ TEST(BondForm, SaysWhyAFigureIsMissing) {
                               "solve_price");
   ASSERT_EQ(priced["messages"].size(), 1u);
   EXPECT_TRUE(priced["messages"][0]["text"].get<std::string>().starts_with(
-      "At this yield the price is too large to show"));
+      "Clean price per 100 is too large to show: the payments are discounted"));
   EXPECT_EQ(priced["results"]["1625"], "NaN");
   EXPECT_EQ(priced["results"]["1631"], "99.9611");
 }

@@ -63,6 +63,55 @@ TEST(Statistics, SpreadsFarFromZeroMatchAnExactTwoPass) {
   }
 }
 
+// The sum, the sum of squares and the mean of decimal data, each shown at four decimals,
+// are the exact decimal's: seeded lists of figures of zero, either sign, up to four
+// decimals and up to 13 whole digits (1e12 + a few cents, where a double's sum drifts).
+TEST(Statistics, SumsOfDecimalsAreExact) {
+  using Wide = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<100>,
+                                             boost::multiprecision::et_off>;
+  const auto round = [](const Wide& value) {
+    const Wide rounded = floor(abs(value) * 10000 + Wide(0.5)) / 10000;
+    std::string text = rounded.str(4, std::ios_base::fixed);
+    if (value < 0 && rounded != 0) text.insert(0, 1, '-');
+    return text;
+  };
+  std::mt19937 random(1000000000);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = 1 + static_cast<int>(random() % 40);
+    const bool far = random() % 2 == 0;
+    std::string list;
+    Wide sum = 0;
+    Wide squares = 0;
+    for (int i = 0; i < n; ++i) {
+      std::string text = random() % 10 == 0
+                             ? "0"
+                             : std::to_string(random() % 100000 + (far ? 1000000000000ULL : 0));
+      // Up to 15 significant digits, all a double keeps of a decimal typed.
+      const int places = static_cast<int>(random() % (far ? 3 : 5));
+      if (places > 0) text += '.';
+      for (int d = 0; d < places; ++d) text += static_cast<char>('0' + random() % 10);
+      if (random() % 3 == 0) text.insert(0, 1, '-');
+      list += text + ";";
+      sum += Wide(text);
+      squares += Wide(text) * Wide(text);
+    }
+    SCOPED_TRACE(list);
+    const auto data = ParseDataList(U16(list));
+    const Summary summary = Summarize(std::get<DataSet>(data).x);
+    EXPECT_EQ(RoundedHalfUpText(summary.exactSum, 4), round(sum));
+    EXPECT_EQ(RoundedHalfUpText(summary.exactSumOfSquares, 4), round(squares));
+    EXPECT_EQ(RoundedHalfUpText(summary.exactSum / n, 4), round(sum / n));
+  }
+}
+
+// Far from zero the mean is the exact sum's, rounded once.
+TEST(Statistics, MeanFarFromZeroKeepsItsLastDigits) {
+  const Summary summary =
+      Summarize(std::vector<double>{1000000000000.01, 1000000000000.02, 1000000000000.04});
+  EXPECT_NEAR(summary.mean, 1000000000000.0233, 2e-4);
+  EXPECT_EQ(RoundedHalfUpText(summary.exactSum / 3, 4), "1000000000000.0233");
+}
+
 TEST(Statistics, OneFigureHasNoSampleSpread) {
   const Summary summary = Summarize(std::vector<double>{7});
   EXPECT_EQ(summary.mean, 7);
