@@ -1,9 +1,6 @@
 #include "app/catalogue.h"
 
-#include "economics/economics_forms.h"
-#include "finance/financial_forms.h"
 #include "investment/investment_forms.h"
-#include "ratios/ratio_forms.h"
 
 namespace vertora {
 namespace {
@@ -67,30 +64,6 @@ constexpr CatalogueRow kRows[] = {
     {5, 1021, 382, "BREAK_EVEN"},
 };
 
-std::vector<const FormSpec*> CollectForms() {
-  std::vector<const FormSpec*> byName;
-  for (auto family :
-       {EnterpriseRatioForms(), ProfitabilityRatioForms(), StaffRatioForms(), BreakEvenForms(),
-        CostBehaviourForms(), TargetProfitForms(), CapitalStructureForms(), TurnoverForms(),
-        InvestmentReturnForms(), MortgageForms(), TimeValueForms(), CashFlowForms(),
-        LoanPlannerForms(), DepreciationBondForms(), DateStatisticsForms(), SolveKeyForms()}) {
-    for (const FormSpec& form : family) byName.push_back(&form);
-  }
-  // Catalogue order first, then the forms that only the mode menu opens.
-  std::vector<const FormSpec*> ordered;
-  for (const auto& row : kRows) {
-    for (const FormSpec* form : byName) {
-      if (form->className == row.className) ordered.push_back(form);
-    }
-  }
-  for (const FormSpec* form : byName) {
-    bool listed = false;
-    for (const FormSpec* known : ordered) listed = listed || known == form;
-    if (!listed) ordered.push_back(form);
-  }
-  return ordered;
-}
-
 }  // namespace
 
 std::span<const CatalogueRow> CalculatorCatalogue() {
@@ -103,24 +76,6 @@ std::vector<CatalogueRow> CatalogueRowsOfTab(int tab) {
     if (row.tab == tab) rows.push_back(row);
   }
   return rows;
-}
-
-std::span<const FormSpec* const> AllForms() {
-  static const std::vector<const FormSpec*> forms = CollectForms();
-  return forms;
-}
-
-const FormSpec* FindForm(std::string_view className) {
-  for (const FormSpec* form : AllForms()) {
-    if (form->className == className) return form;
-  }
-  return nullptr;
-}
-
-std::unique_ptr<Dialog> CreateDialog(std::string_view className) {
-  if (className == kMortgageMenuClass) return CreateMortgageMenu();
-  if (const FormSpec* form = FindForm(className)) return std::make_unique<CalculatorForm>(*form);
-  return nullptr;
 }
 
 }  // namespace vertora

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times `vertora-calc ROA_3_2 --csv` on 1,000,000 rows against the mawk
 # one-liner a user would write and two tight C loops doing the same division,
-# and prints the ratios. Goal: at least twice as fast as mawk, within about
-# twice the loop that parses and formats by hand.
+# and prints the ratios. Goal: at least twice as fast as mawk, within 1.5 times
+# the loop that parses and formats by hand.
 #
 #   bench/batch.sh [path/to/vertora-calc] [rows]
 set -euo pipefail
@@ -62,6 +62,6 @@ printf '  %-40s %s\n' "vertora-calc --csv" "$calc_seconds" \
   "C loop, parsing and formatting by hand" "$hand_seconds" \
   "C loop on strtod and snprintf" "$libc_seconds" \
   "mawk one-liner" "$awk_seconds"
-printf 'vertora-calc / hand loop = %.2f (goal: about 2 or less)\n' \
+printf 'vertora-calc / hand loop = %.2f (goal: 1.5 or less)\n' \
   "$(arith "$calc_seconds / $hand_seconds")"
 printf 'mawk / vertora-calc = %.2f (goal: 2 or more)\n' "$(arith "$awk_seconds / $calc_seconds")"

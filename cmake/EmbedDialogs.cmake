@@ -1,12 +1,34 @@
-# Writes a C++ source that holds every resources/dialogs/*.json as a string.
+# Writes a C++ source that holds every resources/dialogs/*.json as a string,
+# with its id and caption read out here, so that a run parses only the
+# templates it shows and a list of captions parses none.
 # Run as: cmake -DOUTPUT=<file.cpp> -DINPUTS=<a.json;b.json> -P EmbedDialogs.cmake
-set(body "// Generated from resources/dialogs by cmake/EmbedDialogs.cmake. Do not edit.\n")
-string(APPEND body "#include \"forms/embedded_dialogs.h\"\n\nnamespace vertora {\nnamespace {\n")
-string(APPEND body "constexpr EmbeddedDialogSource kSources[] = {\n")
+set(keys "")
 foreach(input IN LISTS INPUTS)
   file(READ "${input}" text)
   get_filename_component(name "${input}" NAME)
-  string(APPEND body "    {\"${name}\", R\"vertora_json(${text})vertora_json\"},\n")
+  string(JSON id ERROR_VARIABLE fault GET "${text}" id)
+  if(fault)
+    message(FATAL_ERROR "${name}: ${fault}")
+  endif()
+  string(JSON caption ERROR_VARIABLE noCaption GET "${text}" caption)
+  if(noCaption)
+    set(caption "")
+  endif()
+  # Zero-padded, so that sorting the keys as text sorts the ids as numbers.
+  string(LENGTH "${id}" digits)
+  math(EXPR padding "10 - ${digits}")
+  string(REPEAT "0" ${padding} zeros)
+  set(key "${zeros}${id}")
+  list(APPEND keys "${key}")
+  set(entry_${key} "    {${id}, \"${name}\", R\"vertora_json(${caption})vertora_json\",\n     R\"vertora_json(${text})vertora_json\"},\n")
+endforeach()
+list(SORT keys)
+
+set(body "// Generated from resources/dialogs by cmake/EmbedDialogs.cmake. Do not edit.\n")
+string(APPEND body "#include \"forms/embedded_dialogs.h\"\n\nnamespace vertora {\nnamespace {\n")
+string(APPEND body "constexpr EmbeddedDialogSource kSources[] = {\n")
+foreach(key IN LISTS keys)
+  string(APPEND body "${entry_${key}}")
 endforeach()
 string(APPEND body "};\n}  // namespace\n\n")
 string(APPEND body "std::span<const EmbeddedDialogSource> EmbeddedDialogSources() { return kSources; }\n\n")

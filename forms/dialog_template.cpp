@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -82,17 +84,56 @@ ControlTemplate ParseControl(const json& node) {
   return control;
 }
 
-std::vector<DialogTemplate> LoadEmbedded() {
-  std::vector<DialogTemplate> all;
-  for (const auto& source : EmbeddedDialogSources()) {
-    try {
-      all.push_back(ParseDialogTemplate(std::string(source.json)));
-    } catch (const std::exception& fault) {
-      throw std::runtime_error(std::string(source.name) + ": " + fault.what());
-    }
+// Each template is parsed the first time it is asked for: a run shows one
+// window or none, and parsing all of them would cost more than the run.
+class TemplateStore {
+ public:
+  TemplateStore()
+      : sources_(EmbeddedDialogSources()), parsed_(sources_.size()), once_(sources_.size()) {}
+
+  const DialogTemplate* find(int templateId) {
+    const EmbeddedDialogSource* source = sourceOf(templateId);
+    return source == nullptr ? nullptr : &at(static_cast<std::size_t>(source - sources_.data()));
   }
-  std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.id < b.id; });
-  return all;
+
+  const std::vector<DialogTemplate>& all() {
+    for (std::size_t index = 0; index < sources_.size(); ++index) at(index);
+    return parsed_;
+  }
+
+  std::string_view caption(int templateId) const {
+    const EmbeddedDialogSource* source = sourceOf(templateId);
+    return source == nullptr ? std::string_view() : source->caption;
+  }
+
+ private:
+  const EmbeddedDialogSource* sourceOf(int templateId) const {
+    const auto found =
+        std::lower_bound(sources_.begin(), sources_.end(), templateId,
+                         [](const EmbeddedDialogSource& source, int id) { return source.id < id; });
+    return found == sources_.end() || found->id != templateId ? nullptr : &*found;
+  }
+
+  const DialogTemplate& at(std::size_t index) {
+    std::call_once(once_[index], [&] {
+      const EmbeddedDialogSource& source = sources_[index];
+      try {
+        parsed_[index] = ParseDialogTemplate(std::string(source.json));
+      } catch (const std::exception& fault) {
+        throw std::runtime_error(std::string(source.name) + ": " + fault.what());
+      }
+    });
+    return parsed_[index];
+  }
+
+  std::span<const EmbeddedDialogSource> sources_;  // in ascending id order
+  std::vector<DialogTemplate> parsed_;             // never resized: pointers stay
+  std::vector<std::once_flag> once_;
+};
+
+TemplateStore& Templates() {
+  static TemplateStore store;
+  return store;
 }
 
 }  // namespace
@@ -141,15 +182,15 @@ DialogTemplate ParseDialogTemplate(const std::string& text) {
 }
 
 const std::vector<DialogTemplate>& AllDialogTemplates() {
-  static const std::vector<DialogTemplate> all = LoadEmbedded();
-  return all;
+  return Templates().all();
 }
 
 const DialogTemplate* FindDialogTemplate(int templateId) {
-  const auto& all = AllDialogTemplates();
-  const auto found = std::lower_bound(all.begin(), all.end(), templateId,
-                                      [](const DialogTemplate& d, int id) { return d.id < id; });
-  return found != all.end() && found->id == templateId ? &*found : nullptr;
+  return Templates().find(templateId);
+}
+
+std::string_view DialogCaption(int templateId) {
+  return Templates().caption(templateId);
 }
 
 namespace {

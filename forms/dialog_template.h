@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,10 +85,13 @@ struct DialogTemplate {
   const ControlTemplate* control(int controlId) const;
 };
 
-// The template with this id; nullptr when there is none.
+// The template with this id, parsed on first use; nullptr when there is none.
 const DialogTemplate* FindDialogTemplate(int templateId);
 // Every template, in ascending id order.
 const std::vector<DialogTemplate>& AllDialogTemplates();
+// The caption of the template with this id, read without parsing it; ""
+// when there is none.
+std::string_view DialogCaption(int templateId);
 
 // Parses one template from its JSON text; throws std::runtime_error with a
 // message naming the fault.

@@ -8,10 +8,13 @@
 namespace vertora {
 
 struct EmbeddedDialogSource {
-  std::string_view name;  // file name, for messages
+  int id;                    // the template's "id"
+  std::string_view name;     // file name, for messages
+  std::string_view caption;  // the template's "caption", "" when it has none
   std::string_view json;
 };
 
+// In ascending id order.
 std::span<const EmbeddedDialogSource> EmbeddedDialogSources();
 
 }  // namespace vertora

@@ -11,8 +11,7 @@ std::string FieldLabel(const FormSpec& form, int controlId) {
 }
 
 std::string_view FormCaption(const FormSpec& form) {
-  const DialogTemplate* layout = FindDialogTemplate(form.templateId);
-  return layout == nullptr ? std::string_view() : std::string_view(layout->caption);
+  return DialogCaption(form.templateId);
 }
 
 std::optional<int> IdOf(std::string_view key) {

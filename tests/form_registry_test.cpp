@@ -38,6 +38,18 @@ TEST(DialogTemplatesTest, AllParseWithUniqueIdsAndControls) {
   }
 }
 
+// The build reads each template's id and caption out of its JSON so that a
+// run parses only the template it shows: they must be what parsing gives.
+TEST(DialogTemplatesTest, IdsAndCaptionsReadByTheBuildMatchTheParsedTemplates) {
+  for (const DialogTemplate& dialog : AllDialogTemplates()) {
+    SCOPED_TRACE(dialog.id);
+    EXPECT_EQ(FindDialogTemplate(dialog.id), &dialog);
+    EXPECT_EQ(DialogCaption(dialog.id), dialog.caption);
+  }
+  EXPECT_EQ(FindDialogTemplate(99999), nullptr);
+  EXPECT_EQ(DialogCaption(99999), "");
+}
+
 TEST(DialogTemplatesTest, ABadTemplateIsReportedNotCrashed) {
   EXPECT_THROW(ParseDialogTemplate("{"), std::runtime_error);
   EXPECT_THROW(ParseDialogTemplate(R"({"id": 1, "size": [1, 1], "controls": [{"kind": "knob",
