@@ -72,17 +72,26 @@ TEST(KeepRememberedInputs, DamagedFileKeepsWhatCanBeReadAndIsSetAside) {
       {"a field longer than any form needs",
        tvm + R"("ROA_3_2": {"net_profit": ")" + std::string(kMaxKeptFieldBytes + 1, '1') + "\"}}",
        true},
-      {"over 64 MiB", tvm + std::string(kMaxInputsFileBytes, ' ') + roa, true},
+      {"over 64 MiB", "", true},  // made below, sparse
   };
   for (const auto& [what, bytes, tvmSurvives] : cases) {
     SCOPED_TRACE(what);
     const ScratchFolder folder;
     const fs::path file = folder / "inputs.json";
-    Write(file, bytes);
+    const auto damage = [&] {
+      Write(file, bytes.empty() ? tvm : bytes);
+      if (bytes.empty()) fs::resize_file(file, kMaxInputsFileBytes + 1);
+    };
+    damage();
+    const std::string damaged = bytes.empty() ? "" : Read(file);
     const InputsRead loaded = LoadRememberedInputs(file);
     EXPECT_EQ(loaded.fault, "");
     EXPECT_NE(loaded.notice.find("inputs.json.damaged"), std::string::npos) << loaded.notice;
-    EXPECT_EQ(Read(folder / "inputs.json.damaged"), bytes);
+    if (bytes.empty()) {
+      EXPECT_EQ(fs::file_size(folder / "inputs.json.damaged"), kMaxInputsFileBytes + 1);
+    } else {
+      EXPECT_EQ(Read(folder / "inputs.json.damaged"), damaged);
+    }
     const Fields tvmKept = {{"n", "360"}, {"pv", "777"}};
     EXPECT_EQ(loaded.forms.contains("TVM"), tvmSurvives);
     if (tvmSurvives) {
@@ -91,7 +100,7 @@ TEST(KeepRememberedInputs, DamagedFileKeepsWhatCanBeReadAndIsSetAside) {
 
     // Closing another form keeps TVM's inputs; a second damaged file does
     // not replace the first one set aside.
-    Write(file, bytes);
+    damage();
     InputsRead read;
     ASSERT_EQ(RememberFormInputs(file, "DEBT_RATIO", {{"total_debt", "9"}}, read), "");
     EXPECT_NE(read.notice.find("inputs.json.damaged.2"), std::string::npos) << read.notice;
