@@ -90,7 +90,8 @@ std::string PreparedFile::prepare(const std::filesystem::path& path, std::string
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return SystemError("cannot create a file in " + FolderOf(path).string());
   std::string fault;
-  if (!WriteAll(fd, bytes, path) || ::fsync(fd) != 0) fault = SystemError("cannot write " + path.string());
+  if (!WriteAll(fd, bytes, path) || ::fsync(fd) != 0)
+    fault = SystemError("cannot write " + path.string());
   ::fchmod(fd, ModeFor(path));
   if (::close(fd) != 0 && fault.empty()) fault = SystemError("cannot write " + path.string());
   if (!fault.empty()) {

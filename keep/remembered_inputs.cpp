@@ -110,8 +110,7 @@ InputsRead LoadRememberedInputs(const std::filesystem::path& file) {
 }
 
 std::string RememberFormInputs(const std::filesystem::path& file, const std::string& form,
-                               const std::map<std::string, std::string>& fields,
-                               InputsRead& read) {
+                               const std::map<std::string, std::string>& fields, InputsRead& read) {
   std::error_code ignored;
   std::filesystem::create_directories(file.parent_path(), ignored);
   const FolderLock lock(file.parent_path());
@@ -126,6 +125,11 @@ std::string RememberFormInputs(const std::filesystem::path& file, const std::str
   kept.clear();
   for (const auto& [name, text] : fields) {
     if (IsKeptInputText(text)) kept[name] = text;
+    if (text.size() > kMaxKeptFieldBytes) {
+      read.notice = "The field " + name + " of " + form + " holds more than " +
+                    std::to_string(kMaxKeptFieldBytes >> 20) +
+                    " MiB, more than any form needs; it is not remembered.";
+    }
   }
   if (fields.empty()) now.forms.erase(form);
   nlohmann::ordered_json all = nlohmann::ordered_json::object();

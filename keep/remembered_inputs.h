@@ -36,8 +36,7 @@ InputsRead LoadRememberedInputs(const std::filesystem::path& file);
 // `fields` forgets the form. `read` receives the file's forms afterwards.
 // Returns why it failed, or "".
 std::string RememberFormInputs(const std::filesystem::path& file, const std::string& form,
-                               const std::map<std::string, std::string>& fields,
-                               InputsRead& read);
+                               const std::map<std::string, std::string>& fields, InputsRead& read);
 
 // Whether a field's text is kept as an input.
 bool IsKeptInputText(std::string_view utf8);

@@ -89,8 +89,8 @@ std::string TapeFile::append(const TapeEntry& entry) {
   const std::size_t size = std::size_t(before.st_size);
   const bool sameFile = counted_ && counted_->device == before.st_dev &&
                         counted_->inode == before.st_ino && counted_->bytes <= size;
-  std::size_t lines = sameFile ? counted_->lines + CountLines(fd, counted_->bytes, size)
-                               : CountLines(fd, 0, size);
+  std::size_t lines =
+      sameFile ? counted_->lines + CountLines(fd, counted_->bytes, size) : CountLines(fd, 0, size);
   // A line cut short by a crash stays alone on its line.
   if (!EndsInLineEnd(fd, size)) line.insert(line.begin(), '\n');
   std::string fault;
@@ -146,7 +146,8 @@ std::string TapeFile::rotate() {
   PreparedFile liveFile;
   fault = rotatedFile.prepare(rotatedPath(), Joined(rotated));
   if (fault.empty()) {
-    fault = liveFile.prepare(path_, Joined(std::span<const std::string_view>(firstKept, lines.end())));
+    fault =
+        liveFile.prepare(path_, Joined(std::span<const std::string_view>(firstKept, lines.end())));
   }
   if (fault.empty()) fault = rotatedFile.commit();
   if (fault.empty()) fault = liveFile.commit();

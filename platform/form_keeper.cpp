@@ -33,8 +33,8 @@ std::filesystem::path PathIn(const QString& folder, const char* name) {
 
 FormKeeper::FormKeeper(const QString& dataFolder)
     : folder_(dataFolder), tapeFile_(PathIn(dataFolder, kTapeFile)) {
-  RemoveLeftTemporaries(PathIn(folder_, "."), {kInputsFile, kTapeFile,
-                                               tapeFile_.rotatedPath().filename().native()});
+  RemoveLeftTemporaries(PathIn(folder_, "."),
+                        {kInputsFile, kTapeFile, tapeFile_.rotatedPath().filename().native()});
 }
 
 FormKeeper::~FormKeeper() {
@@ -74,7 +74,6 @@ void FormKeeper::loadRemembered() const {
 QString FormKeeper::takeInputsNotice() {
   return std::exchange(inputsNotice_, QString());
 }
-
 
 std::vector<std::pair<int, std::u16string>> FormKeeper::rememberedInputs(
     const FormSpec& form) const {
@@ -143,7 +142,12 @@ QString FormKeeper::recordPress(const QtDialogHost& host, const FormSpec& form, 
   const TapeEntry entry = TapeEntryOf(form, request, RunHeadless(form, request), LocalTimeNow());
   QDir().mkpath(folder_);
   const std::string fault = tapeFile_.append(entry);
-  if (!fault.empty()) return QString::fromStdString(fault);
+  if (!fault.empty()) return tapeFault_ = QString::fromStdString(fault);
+  tapeFault_ = tapeFile_.rotationFault().empty()
+                   ? QString()
+                   : QString::fromStdString("the oldest entries could not move to " +
+                                            tapeFile_.rotatedPath().filename().string() + ": " +
+                                            tapeFile_.rotationFault());
   if (tape_) {
     const std::string line = TapeLine(entry);
     tape_->spans.emplace_back(tape_->bytes.size(), line.size() - 1);

@@ -38,9 +38,8 @@ void Warn(QWidget* owner, const QString& caption, const QString& text) {
 // A few words for the status line; the whole fault is its tool tip.
 QString ShortFault(const QString& fault) {
   static const std::pair<int, const char*> kShort[] = {
-      {ENOSPC, "disk full"},          {EDQUOT, "disk quota full"},
-      {EROFS, "read-only folder"},    {EACCES, "no permission"},
-      {EPERM, "no permission"},       {EIO, "disk error"},
+      {ENOSPC, "disk full"},     {EDQUOT, "disk quota full"}, {EROFS, "read-only folder"},
+      {EACCES, "no permission"}, {EPERM, "no permission"},    {EIO, "disk error"},
   };
   for (const auto& [error, words] : kShort) {
     if (fault.endsWith(QString::fromLocal8Bit(std::strerror(error)))) {
@@ -206,6 +205,9 @@ void KeepInputsNow(QtDialogHost& host, const FormSpec& form) {
   const QString fault = keeper->rememberInputs(host, form);
   TellWrite(host, wasFailing, fault, QStringLiteral("Remembered Inputs"),
             QStringLiteral("The inputs of this form could not be kept: %1"));
+  if (const QString notice = keeper->takeInputsNotice(); !notice.isEmpty()) {
+    Warn(host.widget()->window(), QStringLiteral("Remembered Inputs"), notice);
+  }
 }
 
 void OpenScenarioFile(const QString& path, QtDialogHost& from) {

@@ -130,9 +130,9 @@ TEST(KeepRememberedInputs, NoValueIsNeverKeptAndAnOldOneReopensEmpty) {
   Write(file, R"({"TVM": {"n": "NaN", "pv": "5"}})");
   EXPECT_EQ(LoadRememberedInputs(file).forms.at("TVM"), (Fields{{"pv", "5"}}));
   InputsRead read;
-  ASSERT_EQ(RememberFormInputs(file, "ROA_3_2", {{"net_profit", "NaN"}, {"total_assets", "4"}},
-                               read),
-            "");
+  ASSERT_EQ(
+      RememberFormInputs(file, "ROA_3_2", {{"net_profit", "NaN"}, {"total_assets", "4"}}, read),
+      "");
   EXPECT_EQ(Read(file).find("NaN"), std::string::npos) << Read(file);
 
   const FormSpec& tvm = *FindForm("TVM");
@@ -142,9 +142,9 @@ TEST(KeepRememberedInputs, NoValueIsNeverKeptAndAnOldOneReopensEmpty) {
   EXPECT_EQ(saved.find("NaN"), std::string::npos) << saved;
   std::string old = saved;
   old.replace(old.find("\"n\": \"\""), 7, "\"n\": \"NaN\"");
-  EXPECT_EQ(ParseScenario(old).run.fields, (std::vector<std::pair<int, std::u16string>>{
-                                                {tvm.inputNamed("n")->id, u""},
-                                                {tvm.inputNamed("pv")->id, u"5"}}));
+  EXPECT_EQ(ParseScenario(old).run.fields,
+            (std::vector<std::pair<int, std::u16string>>{{tvm.inputNamed("n")->id, u""},
+                                                         {tvm.inputNamed("pv")->id, u"5"}}));
 }
 
 TEST(KeepFolder, TemporariesLeftByAKillAreRemovedAndNothingElse) {
@@ -158,8 +158,8 @@ TEST(KeepFolder, TemporariesLeftByAKillAreRemovedAndNothingElse) {
   for (const auto& entry : fs::directory_iterator(folder.path())) {
     left.insert(entry.path().filename().string());
   }
-  EXPECT_EQ(left, (std::set<std::string>{"inputs.json", "inputs.json.damaged",
-                                         "notes.txt.a1B2c3", "keep.lock"}));
+  EXPECT_EQ(left, (std::set<std::string>{"inputs.json", "inputs.json.damaged", "notes.txt.a1B2c3",
+                                         "keep.lock"}));
 }
 
 // A full disk fails writes; a read-only folder fails making files (root
@@ -221,7 +221,8 @@ TEST(KeepTwoCopies, DeleteWhileTheOtherAppendsLosesNothing) {
   constexpr int kAppends = 120;
   const pid_t appender = Spawn([&] {
     TapeFile tape(path);
-    for (int pv = 1; pv <= kAppends; ++pv) EXPECT_EQ(tape.append(SampleEntry(std::to_string(pv))), "");
+    for (int pv = 1; pv <= kAppends; ++pv)
+      EXPECT_EQ(tape.append(SampleEntry(std::to_string(pv))), "");
   });
   // The other copy deletes the oldest entry it has read, again and again.
   TapeFile window(path);
@@ -331,7 +332,8 @@ TEST(KeepHostileFiles, FifoIsRefusedAtOnceAndALongLineIsNoEntry) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 
   const std::string entry = TapeLine(SampleEntry("1000"));
-  const std::string huge = "{\"form\": \"TVM\", \"x\": \"" + std::string(kMaxTapeLineBytes, 'x') + "\"}\n";
+  const std::string huge =
+      "{\"form\": \"TVM\", \"x\": \"" + std::string(kMaxTapeLineBytes, 'x') + "\"}\n";
   const CalcRun verified = Calc({"--verify", "-"}, entry + huge + entry);
   EXPECT_EQ(verified.status, 1);
   EXPECT_NE(verified.out.find("line 2:\n  cannot run today: longer than 16 MiB"), std::string::npos)

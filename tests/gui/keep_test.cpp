@@ -14,8 +14,8 @@
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 
@@ -269,7 +269,7 @@ TEST_F(KeepTest, FailedWritesAreToldAndMarkedUntilAWriteSucceeds) {
   EXPECT_EQ(tape().entries.size(), 0u);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(file("inputs.json"))));
   // Told in a box when it starts, for the tape and for the inputs; then by the line.
-  ASSERT_EQ(log.texts.size(), 2);
+  ASSERT_EQ(log.texts.size(), 2) << log.texts.join(" | ").toStdString();
   EXPECT_TRUE(log.texts[0].startsWith("This calculation could not be added to the tape: "));
   EXPECT_TRUE(log.texts[1].startsWith("The inputs of this form could not be kept: "));
 
