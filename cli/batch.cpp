@@ -32,9 +32,16 @@ void CheckKeys(const json& request) {
   }
 }
 
-enum class LineRead { Line, TooLong, End };
+bool IsBlank(const std::string& line) {
+  return line.find_first_not_of(" \t\r") == std::string::npos;
+}
 
-// Reads up to the next LF (dropped) without ever holding more than `maxBytes`.
+nlohmann::ordered_json RunLine(const std::string& line) {
+  return RunBatchRequest(ParseRequestJson(line));
+}
+
+}  // namespace
+
 LineRead ReadLine(std::streambuf& in, std::string& line, std::size_t maxBytes) {
   line.clear();
   bool readAny = false;
@@ -47,70 +54,8 @@ LineRead ReadLine(std::streambuf& in, std::string& line, std::size_t maxBytes) {
     }
     line.push_back(static_cast<char>(c));
   }
-  return readAny ? LineRead::Line : LineRead::End;
+  return readAny ? LineRead::Unended : LineRead::End;
 }
-
-bool IsBlank(const std::string& line) {
-  return line.find_first_not_of(" \t\r") == std::string::npos;
-}
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the user needs the rest.
-std::string WithoutExceptionTag(const std::string& what) {
-  const auto tagEnd = what.find("] ");
-  return what.starts_with("[json.exception.") && tagEnd != std::string::npos
-             ? what.substr(tagEnd + 2)
-             : what;
-}
-
-// The first key a request gives twice, among its own keys and those of its
-// "fields": the parser keeps only the last of them, which would silently
-// drop what the caller meant.
-class DuplicateKeys {
- public:
-  // The parser's callback: it reports an object's start at the depth of the
-  // value it is, and a key at the depth of the object that holds it.
-  bool operator()(int depth, json::parse_event_t event, const json& parsed) {
-    if (event == json::parse_event_t::object_start && depth == 1) {
-      inFields_ = requestKey_ == "fields";
-      fieldKeys_.clear();
-    } else if (event == json::parse_event_t::key && depth == 1) {
-      requestKey_ = parsed.get<std::string>();
-      Note(requestKeys_, requestKey_, "");
-    } else if (event == json::parse_event_t::key && depth == 2 && inFields_) {
-      Note(fieldKeys_, parsed.get<std::string>(), "field ");
-    }
-    return true;
-  }
-
-  const std::optional<std::string>& found() const { return found_; }
-
- private:
-  void Note(std::set<std::string>& keys, const std::string& key, std::string_view what) {
-    if (!found_ && !keys.insert(key).second) {
-      found_ = std::string(what) + "\"" + key + "\" is given twice; give it once";
-    }
-  }
-
-  std::string requestKey_;
-  std::set<std::string> requestKeys_;
-  std::set<std::string> fieldKeys_;
-  bool inFields_ = false;
-  std::optional<std::string> found_;
-};
-
-nlohmann::ordered_json RunLine(const std::string& line) {
-  json request;
-  DuplicateKeys duplicates;
-  try {
-    request = json::parse(line, std::ref(duplicates));
-  } catch (const json::parse_error& fault) {
-    throw BatchError("not JSON: " + WithoutExceptionTag(fault.what()));
-  }
-  if (duplicates.found()) throw BatchError(*duplicates.found());
-  return RunBatchRequest(request);
-}
-
-}  // namespace
 
 nlohmann::ordered_json RunBatchRequest(const json& request, std::optional<Schedule>* shown) {
   if (!request.is_object()) throw BatchError("a request must be a JSON object");
@@ -154,7 +99,7 @@ int RunBatchLines(std::istream& in, std::ostream& out, std::size_t maxLineBytes)
   for (;;) {
     const LineRead read = ReadLine(*in.rdbuf(), line, maxLineBytes);
     if (read == LineRead::End) break;
-    if (read == LineRead::Line && IsBlank(line)) continue;
+    if (read != LineRead::TooLong && IsBlank(line)) continue;
     nlohmann::ordered_json outcome;
     try {
       if (read == LineRead::TooLong) {

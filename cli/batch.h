@@ -36,6 +36,11 @@ nlohmann::ordered_json ScheduleJson(const Schedule& schedule);
 // The one-line text of a JSON value; invalid UTF-8 in it becomes U+FFFD.
 std::string JsonLine(const nlohmann::ordered_json& value);
 
+// Reads up to the next LF (dropped) without ever holding more than
+// `maxBytes`; the rest of a longer line is read past.
+enum class LineRead { Line, Unended, TooLong, End };
+LineRead ReadLine(std::streambuf& in, std::string& line, std::size_t maxBytes);
+
 // Reads JSON Lines from `in` and writes one line per request to `out`,
 // flushed at once: the outcome, or {"error": "..."} for a line that cannot
 // run. Blank lines are skipped; lines longer than maxLineBytes are errors.

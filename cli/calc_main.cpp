@@ -355,9 +355,7 @@ bool Flushed(std::ostream& out, std::ostream& err) {
 
 int RunVerify(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err) {
   if (path == "-") return VerifyTape(in, "standard input", out, err);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageError("cannot open " + path + ": " + std::strerror(errno));
-  return VerifyTape(file, path, out, err);
+  return VerifyTapeFile(path, out, err);
 }
 
 int Run(const CLI::App& app, const Options& options, std::istream& in, std::ostream& out,

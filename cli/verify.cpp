@@ -1,11 +1,20 @@
 #include "cli/verify.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ext/stdio_filebuf.h>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
+#include "cli/usage_error.h"
 #include "forms/field_keys.h"
 #include "keep/form_request.h"
+#include "keep/tape.h"
 
 namespace vertora {
 namespace {
@@ -68,12 +77,13 @@ int VerifyTape(std::istream& in, const std::string& name, std::ostream& out, std
   std::size_t checked = 0;
   std::size_t differing = 0;
   std::string line;
-  while (std::getline(in, line)) {
+  for (LineRead read; (read = ReadLine(*in.rdbuf(), line, kMaxTapeLineBytes)) != LineRead::End;) {
     ++number;
-    const bool ended = !in.eof();
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    const json entry = json::parse(line, nullptr, false);
-    if (entry.is_discarded() && !ended) {
+    if (read != LineRead::TooLong && line.find_first_not_of(" \t\r") == std::string::npos) {
+      continue;
+    }
+    json entry;
+    if (read == LineRead::Unended && !json::accept(line)) {
       err << "vertora-calc: " << name << ": line " << number
           << " is cut short (a write the program could not finish); skipped\n";
       break;
@@ -81,7 +91,11 @@ int VerifyTape(std::istream& in, const std::string& name, std::ostream& out, std
     ++checked;
     std::vector<std::string> differences;
     try {
-      if (entry.is_discarded()) throw BatchError("not JSON");
+      if (read == LineRead::TooLong) {
+        throw BatchError("longer than " + std::to_string(kMaxTapeLineBytes >> 20) +
+                         " MiB, more than any entry holds");
+      }
+      entry = ParseRequestJson(line);
       if (!entry.is_object()) throw BatchError("not a JSON object");
       differences = Differences(entry);
     } catch (const std::exception& fault) {
@@ -95,6 +109,25 @@ int VerifyTape(std::istream& in, const std::string& name, std::ostream& out, std
   out << checked << (checked == 1 ? " entry" : " entries") << " replayed, " << differing
       << (differing == 1 ? " differs" : " differ") << '\n';
   return differing > 0 ? 1 : 0;
+}
+
+}  // namespace vertora
+
+namespace vertora {
+
+int VerifyTapeFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw UsageError("cannot open " + path + ": " + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw UsageError("cannot open " + path + ": not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in | std::ios::binary);  // closes fd
+  std::istream file(&buffer);
+  return VerifyTape(file, path, out, err);
 }
 
 }  // namespace vertora

@@ -13,5 +13,8 @@ namespace vertora {
 // crash interrupted) is skipped with one note on `err`. Returns 0 when
 // every entry gives its recorded results, 1 when one differs or cannot run.
 int VerifyTape(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err);
+// The same over a file, opened only when it is a regular one (a FIFO would
+// wait for a writer forever). Throws UsageError when it cannot be opened.
+int VerifyTapeFile(const std::string& path, std::ostream& out, std::ostream& err);
 
 }  // namespace vertora

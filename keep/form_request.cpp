@@ -1,7 +1,10 @@
 #include "keep/form_request.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +36,63 @@ int ParseButton(const json& button, const FormSpec& form) {
   return section->button;
 }
 
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the user needs the rest.
+std::string WithoutExceptionTag(const std::string& what) {
+  const auto tagEnd = what.find("] ");
+  return what.starts_with("[json.exception.") && tagEnd != std::string::npos
+             ? what.substr(tagEnd + 2)
+             : what;
+}
+
+// The first key a request gives twice, among its own keys and those of its
+// "fields": the parser keeps only the last of them, which would silently
+// drop what the caller meant.
+class DuplicateKeys {
+ public:
+  // The parser's callback: it reports an object's start at the depth of the
+  // value it is, and a key at the depth of the object that holds it.
+  bool operator()(int depth, json::parse_event_t event, const json& parsed) {
+    if (event == json::parse_event_t::object_start && depth == 1) {
+      inFields_ = requestKey_ == "fields";
+      fieldKeys_.clear();
+    } else if (event == json::parse_event_t::key && depth == 1) {
+      requestKey_ = parsed.get<std::string>();
+      Note(requestKeys_, requestKey_, "");
+    } else if (event == json::parse_event_t::key && depth == 2 && inFields_) {
+      Note(fieldKeys_, parsed.get<std::string>(), "field ");
+    }
+    return true;
+  }
+
+  const std::optional<std::string>& found() const { return found_; }
+
+ private:
+  void Note(std::set<std::string>& keys, const std::string& key, std::string_view what) {
+    if (!found_ && !keys.insert(key).second) {
+      found_ = std::string(what) + "\"" + key + "\" is given twice; give it once";
+    }
+  }
+
+  std::string requestKey_;
+  std::set<std::string> requestKeys_;
+  std::set<std::string> fieldKeys_;
+  bool inFields_ = false;
+  std::optional<std::string> found_;
+};
+
 }  // namespace
+
+json ParseRequestJson(std::string_view text) {
+  json request;
+  DuplicateKeys duplicates;
+  try {
+    request = json::parse(text, std::ref(duplicates));
+  } catch (const json::parse_error& fault) {
+    throw RequestError("not JSON: " + WithoutExceptionTag(fault.what()));
+  }
+  if (duplicates.found()) throw RequestError(*duplicates.found());
+  return request;
+}
 
 FormRequest ParseFormRequest(const json& request) {
   if (!request.contains("form") || !request["form"].is_string()) {

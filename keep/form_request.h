@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "forms/headless_run.h"
 
@@ -20,6 +22,19 @@ struct FormRequest {
   const FormSpec* form = nullptr;
   HeadlessRequest run;
 };
+
+// What a form shows when a solve finds no value: never kept as an input,
+// since it would reopen as a rejected entry.
+inline constexpr std::u16string_view kNoValueText = u"NaN";
+// No form needs a field this long (a list of 100,000 figures is about
+// 2 MiB): remembered inputs and tape entries refuse longer ones.
+inline constexpr std::size_t kMaxKeptFieldBytes = std::size_t{4} << 20;
+
+// The JSON object of a request's text. Throws RequestError for text that is
+// not JSON, and for a key given twice among the request's own keys or
+// those of its "fields" (a parser keeps only the last, silently dropping
+// what the writer meant).
+nlohmann::json ParseRequestJson(std::string_view text);
 
 // Reads "form", "fields" (an object of name or id to text) and "press" (an
 // array of button names or ids; the first section's button when absent) of

@@ -10,14 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the user needs the rest.
-std::string WithoutExceptionTag(const std::string& what) {
-  const auto tagEnd = what.find("] ");
-  return what.starts_with("[json.exception.") && tagEnd != std::string::npos
-             ? what.substr(tagEnd + 2)
-             : what;
-}
-
 void CheckFormatAndVersion(const json& scenario) {
   if (!scenario.is_object()) throw ScenarioError("not a Vertora scenario (not a JSON object)");
   const json format = scenario.value("format", json());
@@ -47,19 +39,18 @@ void CheckFormatAndVersion(const json& scenario) {
 FormRequest ParseScenario(std::string_view bytes) {
   if (bytes.size() > kMaxScenarioBytes) throw ScenarioError("too large to be a scenario");
   if (!Utf8ToUtf16(bytes)) throw ScenarioError("not UTF-8 text");
-  json scenario;
-  try {
-    scenario = json::parse(bytes);
-  } catch (const json::exception& fault) {
-    throw ScenarioError("not JSON: " + WithoutExceptionTag(fault.what()));
-  }
-  CheckFormatAndVersion(scenario);
-  if (!scenario.contains("press")) scenario["press"] = json::array();
   FormRequest request;
   try {
+    json scenario = ParseRequestJson(bytes);
+    CheckFormatAndVersion(scenario);
+    if (!scenario.contains("press")) scenario["press"] = json::array();
     request = ParseFormRequest(scenario);
   } catch (const RequestError& fault) {
     throw ScenarioError(fault.what());
+  }
+  // An older program saved what a failed solve showed; it reopens empty.
+  for (auto& [id, text] : request.run.fields) {
+    if (text == kNoValueText) text.clear();
   }
   return request;
 }
@@ -80,7 +71,11 @@ FormRequest ReadScenarioFile(const std::string& path) {
 }
 
 std::string ScenarioText(const FormSpec& form, const HeadlessRequest& run) {
-  const nlohmann::ordered_json request = FormRequestJson(form, run);
+  HeadlessRequest kept = run;
+  for (auto& [id, text] : kept.fields) {
+    if (text == kNoValueText) text.clear();
+  }
+  const nlohmann::ordered_json request = FormRequestJson(form, kept);
   nlohmann::ordered_json scenario = {{"format", kScenarioFormat}, {"version", kScenarioVersion}};
   for (const auto& [key, value] : request.items()) scenario[key] = value;
   return scenario.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';

@@ -88,6 +88,7 @@ std::string TapeLine(const TapeEntry& entry) {
 }
 
 std::optional<TapeEntry> ParseTapeLine(std::string_view line) {
+  if (line.size() > kMaxTapeLineBytes) return std::nullopt;
   // In file order: a form's fields as the form lists them.
   const ordered value = ordered::parse(line, nullptr, false);
   if (!value.is_object() || !value.contains("form") || !value["form"].is_string()) {

@@ -38,10 +38,15 @@ TapeEntry TapeEntryOf(const FormSpec& form, const HeadlessRequest& request,
 // The current local time as an entry keeps it: "2026-03-01T14:05:09+01:00".
 std::string LocalTimeNow();
 
+// No press writes an entry this long (every field of a form at its
+// longest); a longer line is no entry, and reading it would hold up the
+// tape window and --verify.
+inline constexpr std::size_t kMaxTapeLineBytes = std::size_t{16} << 20;
+
 // One line, ended by LF.
 std::string TapeLine(const TapeEntry& entry);
 // The entry on a line; nothing when the line is not one (not JSON, a key
-// of the wrong type, no form).
+// of the wrong type, no form, longer than kMaxTapeLineBytes).
 std::optional<TapeEntry> ParseTapeLine(std::string_view line);
 
 struct TapeContents {

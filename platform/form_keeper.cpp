@@ -22,7 +22,8 @@ FormKeeper*& CurrentKeeper() {
 const QString kRememberKey = QStringLiteral("keep/rememberInputs");
 const QString kRecentKey = QStringLiteral("keep/recentScenarios");
 constexpr int kRecentCount = 8;
-constexpr std::size_t kMaxInputsBytes = std::size_t{64} << 20;
+constexpr char kInputsFile[] = "inputs.json";
+constexpr char kTapeFile[] = "tape.jsonl";
 
 std::filesystem::path PathIn(const QString& folder, const char* name) {
   return std::filesystem::path(QDir(folder).filePath(QString::fromLatin1(name)).toStdString());
@@ -31,7 +32,10 @@ std::filesystem::path PathIn(const QString& folder, const char* name) {
 }  // namespace
 
 FormKeeper::FormKeeper(const QString& dataFolder)
-    : folder_(dataFolder), tapeFile_(PathIn(dataFolder, "tape.jsonl")) {}
+    : folder_(dataFolder), tapeFile_(PathIn(dataFolder, kTapeFile)) {
+  RemoveLeftTemporaries(PathIn(folder_, "."),
+                        {kInputsFile, kTapeFile, tapeFile_.rotatedPath().filename().native()});
+}
 
 FormKeeper::~FormKeeper() {
   if (CurrentKeeper() == this) CurrentKeeper() = nullptr;
@@ -57,21 +61,18 @@ void FormKeeper::setRemembersInputs(bool remember) {
   if (remember) return;
   remembered_.emplace();
   std::error_code ignored;
-  std::filesystem::remove(PathIn(folder_, "inputs.json"), ignored);
+  std::filesystem::remove(PathIn(folder_, kInputsFile), ignored);
 }
 
 void FormKeeper::loadRemembered() const {
   if (remembered_) return;
-  remembered_.emplace();
-  const auto bytes = ReadWholeFile(PathIn(folder_, "inputs.json"), nullptr, kMaxInputsBytes);
-  const auto all = nlohmann::json::parse(bytes.value_or(""), nullptr, false);
-  if (!all.is_object()) return;  // unreadable or spoilt: the forms open empty
-  for (const auto& [form, fields] : all.items()) {
-    if (!fields.is_object()) continue;
-    for (const auto& [name, text] : fields.items()) {
-      if (text.is_string()) (*remembered_)[form][name] = text.get<std::string>();
-    }
-  }
+  InputsRead read = LoadRememberedInputs(PathIn(folder_, kInputsFile));
+  remembered_ = std::move(read.forms);
+  inputsNotice_ = QString::fromStdString(read.notice);
+}
+
+QString FormKeeper::takeInputsNotice() {
+  return std::exchange(inputsNotice_, QString());
 }
 
 std::vector<std::pair<int, std::u16string>> FormKeeper::rememberedInputs(
@@ -101,21 +102,17 @@ HeadlessRequest FormKeeper::CurrentInputs(const QtDialogHost& host, const FormSp
 QString FormKeeper::rememberInputs(const QtDialogHost& host, const FormSpec& form) {
   if (!remembersInputs()) return {};
   loadRemembered();
-  auto& fields = (*remembered_)[std::string(form.className)];
-  fields.clear();
+  std::map<std::string, std::string> fields;
   for (const auto& [id, text] : CurrentInputs(host, form).fields) {
     fields[std::string(form.nameOf(id))] = Utf16ToUtf8(text);
   }
-  nlohmann::ordered_json all = nlohmann::ordered_json::object();
-  for (const auto& [className, texts] : *remembered_) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [name, text] : texts) object[name] = text;
-    all[className] = std::move(object);
-  }
-  QDir().mkpath(folder_);
-  return QString::fromStdString(WriteFileAtomically(
-      PathIn(folder_, "inputs.json"),
-      all.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + '\n'));
+  InputsRead read{*remembered_, {}, {}};
+  const std::string fault =
+      RememberFormInputs(PathIn(folder_, kInputsFile), std::string(form.className), fields, read);
+  remembered_ = std::move(read.forms);
+  if (!read.notice.empty()) inputsNotice_ = QString::fromStdString(read.notice);
+  inputsFault_ = QString::fromStdString(fault);
+  return inputsFault_;
 }
 
 namespace {
@@ -145,32 +142,40 @@ QString FormKeeper::recordPress(const QtDialogHost& host, const FormSpec& form, 
   const TapeEntry entry = TapeEntryOf(form, request, RunHeadless(form, request), LocalTimeNow());
   QDir().mkpath(folder_);
   const std::string fault = tapeFile_.append(entry);
-  if (!fault.empty()) return QString::fromStdString(fault);
+  if (!fault.empty()) return tapeFault_ = QString::fromStdString(fault);
+  tapeFault_ = tapeFile_.rotationFault().empty()
+                   ? QString()
+                   : QString::fromStdString("the oldest entries could not move to " +
+                                            tapeFile_.rotatedPath().filename().string() + ": " +
+                                            tapeFile_.rotationFault());
   if (tape_) {
     const std::string line = TapeLine(entry);
     tape_->spans.emplace_back(tape_->bytes.size(), line.size() - 1);
     tape_->bytes += line;
   }
   ++tapeRevision_;
-  return {};
+  return tapeFault_;
 }
 
 const TapeLines& FormKeeper::tape() {
   if (tape_) return *tape_;
   tape_.emplace();
   std::string fault;
-  auto bytes = ReadWholeFile(tapeFile_.path(), &fault, std::size_t{2} << 30);
+  auto bytes = ReadWholeFile(tapeFile_.path(), &fault, TapeFile::kMaxTapeBytes);
   if (!bytes) {
     tapeProblem_ = QString::fromStdString(fault);
     return *tape_;
   }
   tape_->bytes = std::move(*bytes);
   const std::string_view all = tape_->bytes;
+  std::size_t tooLong = 0;
   for (std::size_t start = 0; start < all.size();) {
     const std::size_t end = std::min(all.find('\n', start), all.size());
     const std::string_view line = all.substr(start, end - start);
     const bool ended = end < all.size();
-    if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
+    if (line.size() > kMaxTapeLineBytes) {
+      ++tooLong;  // parsing and showing it would hold the window up
+    } else if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
       // Only the last line can be cut short by a crash; the others parse when shown.
       if (!ended && !ParseTapeLine(line)) {
         tapeProblem_ = QString::fromStdString(ReadTape(line).problem);
@@ -179,6 +184,14 @@ const TapeLines& FormKeeper::tape() {
       }
     }
     start = end + 1;
+  }
+  if (tooLong > 0) {
+    if (!tapeProblem_.isEmpty()) tapeProblem_ += u' ';
+    tapeProblem_ += QStringLiteral("%1 longer than %2 MiB, more than any entry holds, %3 left out.")
+                        .arg(tooLong == 1 ? QStringLiteral("1 line is")
+                                          : QStringLiteral("%1 lines are").arg(tooLong))
+                        .arg(kMaxTapeLineBytes >> 20)
+                        .arg(tooLong == 1 ? QStringLiteral("and is") : QStringLiteral("and are"));
   }
   return *tape_;
 }
@@ -189,19 +202,18 @@ QString FormKeeper::takeTapeProblem() {
 
 QString FormKeeper::removeFromTape(const std::vector<std::size_t>& removed, bool all) {
   const TapeLines& lines = tape();
-  std::string kept;
-  std::vector<bool> gone(lines.size(), all);
-  for (std::size_t index : removed) {
-    if (index < gone.size()) gone[index] = true;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  if (all) {
+    spans = lines.spans;
+  } else {
+    for (std::size_t index : removed) {
+      if (index < lines.size()) spans.push_back(lines.spans[index]);
+    }
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!gone[i]) (kept += lines.line(i)) += '\n';
-  }
-  const std::string fault = WriteFileAtomically(tapeFile_.path(), kept);
-  if (!fault.empty()) return QString::fromStdString(fault);
+  tapeFault_ = QString::fromStdString(tapeFile_.removeLines(lines.bytes, spans));
+  if (!tapeFault_.isEmpty()) return tapeFault_;
   tape_.reset();
   tape();
-  tapeFile_ = TapeFile(tapeFile_.path());
   ++tapeRevision_;
   return {};
 }

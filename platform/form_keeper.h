@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "keep/form_request.h"
+#include "keep/remembered_inputs.h"
 #include "keep/tape_file.h"
 
 namespace vertora {
@@ -32,6 +33,8 @@ struct TapeLines {
 
 class FormKeeper {
  public:
+  // Removes the temporary files that a copy killed while writing left in
+  // the folder.
   explicit FormKeeper(const QString& dataFolder);
   ~FormKeeper();
   FormKeeper(const FormKeeper&) = delete;
@@ -48,19 +51,31 @@ class FormKeeper {
   void setRemembersInputs(bool remember);
   // The inputs a form had when it was last closed or pressed (by control id).
   std::vector<std::pair<int, std::u16string>> rememberedInputs(const FormSpec& form) const;
-  // Keeps the window's inputs now. Returns why it failed, or "".
+  // Keeps the window's inputs now, merged into what the file holds (another
+  // copy of the program may have kept other forms). Returns why it failed,
+  // or "".
   QString rememberInputs(const QtDialogHost& host, const FormSpec& form);
+  // Once: what was wrong with the remembered inputs' file, and where it went.
+  QString takeInputsNotice();
+
+  // Why the last write of the tape, or of the remembered inputs, failed
+  // ("" when both last succeeded): form windows show it until they do.
+  const QString& tapeFault() const { return tapeFault_; }
+  const QString& inputsFault() const { return inputsFault_; }
+  const QString& writeFault() const { return tapeFault_.isEmpty() ? inputsFault_ : tapeFault_; }
 
   // Appends the entry of a press of `button` on the window's current
   // inputs, synced, and keeps it for a tape window that is open. Returns
-  // why it failed, or "".
+  // why it was not added, or why the oldest entries could not move to the
+  // rotated file; "" when all went well.
   QString recordPress(const QtDialogHost& host, const FormSpec& form, int button);
 
   // The tape, loaded on first use; `problem` says once what was skipped.
   const TapeLines& tape();
   QString takeTapeProblem();
   // Keeps only the lines not in `removed` (indices into tape());
-  // everything when `removed` is empty and `all` is set.
+  // everything when `removed` is empty and `all` is set. Entries another
+  // copy of the program added since tape() read the file stay.
   QString removeFromTape(const std::vector<std::size_t>& removed, bool all = false);
   TapeFile& tapeFile() { return tapeFile_; }
   // Entries added since the tape was loaded bump this.
@@ -83,7 +98,10 @@ class FormKeeper {
 
   QString folder_;
   TapeFile tapeFile_;
-  mutable std::optional<std::map<std::string, std::map<std::string, std::string>>> remembered_;
+  mutable std::optional<RememberedInputs> remembered_;
+  mutable QString inputsNotice_;
+  QString tapeFault_;
+  QString inputsFault_;
   std::optional<TapeLines> tape_;
   QString tapeProblem_;
   std::size_t tapeRevision_ = 0;

@@ -1,12 +1,16 @@
 #include "platform/keep_actions.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "app/catalogue.h"
@@ -24,10 +28,66 @@ namespace {
 const char kPressedProperty[] = "vertoraPressedSections";
 const char kScenarioProperty[] = "vertoraScenarioPath";
 const FileType kScenarioType{u"Vertora scenarios", u"vertora"};
+const char kKeepStatusName[] = "keepStatus";
 
 void Warn(QWidget* owner, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
   box.exec();
+}
+
+// A few words for the status line; the whole fault is its tool tip.
+QString ShortFault(const QString& fault) {
+  static const std::pair<int, const char*> kShort[] = {
+      {ENOSPC, "disk full"},     {EDQUOT, "disk quota full"}, {EROFS, "read-only folder"},
+      {EACCES, "no permission"}, {EPERM, "no permission"},    {EIO, "disk error"},
+  };
+  for (const auto& [error, words] : kShort) {
+    if (fault.endsWith(QString::fromLocal8Bit(std::strerror(error)))) {
+      return QString::fromLatin1(words);
+    }
+  }
+  return fault;
+}
+
+// The line at the foot of a form's window that stays while the data
+// folder's last write failed, so that no failure goes unseen.
+void ShowKeepingState(QtDialogHost& host) {
+  FormKeeper* keeper = FormKeeper::current();
+  QWidget* window = host.widget()->window();
+  auto* status = window->findChild<QLabel*>(QLatin1String(kKeepStatusName));
+  if (keeper == nullptr || (status == nullptr && keeper->writeFault().isEmpty())) return;
+  if (status == nullptr) {
+    auto* layout = qobject_cast<QBoxLayout*>(window->layout());
+    if (layout == nullptr) return;
+    status = new QLabel(window);
+    status->setObjectName(QLatin1String(kKeepStatusName));
+    status->setAccessibleName(QStringLiteral("Keeping status"));
+    status->setContentsMargins(6, 2, 6, 2);
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status);
+  }
+  const QString& fault = keeper->writeFault();
+  status->setText(fault.isEmpty() ? QString() : QStringLiteral("Not saved: ") + ShortFault(fault));
+  status->setToolTip(fault);
+  status->setAccessibleDescription(fault);
+  status->setVisible(!fault.isEmpty());
+}
+
+// A failure in a message box when it is new (the last write of its file
+// succeeded), and in the window's status line until a write succeeds.
+void TellWrite(QtDialogHost& host, bool wasFailing, const QString& fault, const QString& caption,
+               const QString& text) {
+  if (!fault.isEmpty() && !wasFailing) Warn(host.widget()->window(), caption, text.arg(fault));
+  ShowKeepingState(host);
+}
+
+// Says once, after the window shows, that a damaged file of inputs was set aside.
+void TellInputsNotice(QtDialogHost& host, FormKeeper& keeper) {
+  const QString notice = keeper.takeInputsNotice();
+  if (notice.isEmpty()) return;
+  QTimer::singleShot(0, host.widget(), [&host, notice] {
+    Warn(host.widget()->window(), QStringLiteral("Remembered Inputs"), notice);
+  });
 }
 
 // The sections pressed in the window, each once, in the order of their last press.
@@ -93,6 +153,8 @@ void InstallFormKeeping(QtDialogHost& host, const FormSpec& form) {
   } else {
     for (const auto& [id, text] : keeper->rememberedInputs(form)) host.setItemText(id, text);
   }
+  TellInputsNotice(host, *keeper);
+  ShowKeepingState(host);
   QWidget* window = host.widget();
   AddWindowCommand(window, QStringLiteral("&Open Scenario..."), QKeySequence::Open,
                    [&host] { AskAndOpenScenario(host); });
@@ -112,27 +174,40 @@ void ClearForm(QtDialogHost& host, const FormSpec& form) {
   for (const Input* input : DistinctInputs(form)) host.setItemText(input->id, u"");
   for (int id : form.resultIds()) host.setItemText(id, u"");
   host.widget()->setProperty(kPressedProperty, QVariantList());
-  if (FormKeeper* keeper = FormKeeper::current()) keeper->rememberInputs(host, form);
+  KeepInputsNow(host, form);
 }
 
 void KeepPressBefore(QtDialogHost& host, const FormSpec& form, int button) {
   FormKeeper* keeper = FormKeeper::current();
   if (keeper == nullptr) return;
   NotePress(host, button);
+  const bool wasFailing = !keeper->tapeFault().isEmpty();
+  const std::size_t revision = keeper->tapeRevision();
   const QString fault = keeper->recordPress(host, form, button);
-  static bool told = false;  // once a session: the press itself goes on
-  if (!fault.isEmpty() && !std::exchange(told, true)) {
-    Warn(host.widget()->window(), QStringLiteral("Tape"),
-         QStringLiteral("This calculation could not be added to the tape: %1").arg(fault));
-  }
+  const bool added = keeper->tapeRevision() != revision;
+  TellWrite(host, wasFailing, fault, QStringLiteral("Tape"),
+            added ? QStringLiteral("This calculation is on the tape, but %1.")
+                  : QStringLiteral("This calculation could not be added to the tape: %1"));
 }
 
 void KeepPressAfter(QtDialogHost& host, const FormSpec& form) {
-  if (FormKeeper* keeper = FormKeeper::current()) keeper->rememberInputs(host, form);
+  KeepInputsNow(host, form);
 }
 
 void KeepInputsOnClose(QtDialogHost& host, const FormSpec& form) {
-  if (FormKeeper* keeper = FormKeeper::current()) keeper->rememberInputs(host, form);
+  KeepInputsNow(host, form);
+}
+
+void KeepInputsNow(QtDialogHost& host, const FormSpec& form) {
+  FormKeeper* keeper = FormKeeper::current();
+  if (keeper == nullptr) return;
+  const bool wasFailing = !keeper->inputsFault().isEmpty();
+  const QString fault = keeper->rememberInputs(host, form);
+  TellWrite(host, wasFailing, fault, QStringLiteral("Remembered Inputs"),
+            QStringLiteral("The inputs of this form could not be kept: %1"));
+  if (const QString notice = keeper->takeInputsNotice(); !notice.isEmpty()) {
+    Warn(host.widget()->window(), QStringLiteral("Remembered Inputs"), notice);
+  }
 }
 
 void OpenScenarioFile(const QString& path, QtDialogHost& from) {

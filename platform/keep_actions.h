@@ -25,6 +25,10 @@ void KeepPressBefore(QtDialogHost& host, const FormSpec& form, int button);
 void KeepPressAfter(QtDialogHost& host, const FormSpec& form);
 // As a form's window closes.
 void KeepInputsOnClose(QtDialogHost& host, const FormSpec& form);
+// Keeps the window's inputs; a failure is told in a message box when it is
+// new, and in a line at the foot of the window ("Not saved: disk full")
+// until a write to the data folder succeeds.
+void KeepInputsNow(QtDialogHost& host, const FormSpec& form);
 
 // Opens a scenario file over the window `from`: its form with its inputs,
 // its keys pressed; in `from` itself when it is that form's window. A file

@@ -125,7 +125,12 @@ std::vector<std::string> TapeModel::titles() {
 
 QVariant TapeModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-  return QString::fromStdString(cells(index.row()).at(std::size_t(index.column())));
+  // Laying out a cell of megabytes (a list of 100,000 figures) would hold
+  // the window up; Copy and Save As still give it whole.
+  constexpr qsizetype kShownCharacters = 2000;
+  QString text = QString::fromStdString(cells(index.row()).at(std::size_t(index.column())));
+  if (text.size() > kShownCharacters) text = text.left(kShownCharacters) + QChar(0x2026);
+  return text;
 }
 
 QVariant TapeModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 
@@ -217,6 +219,101 @@ TEST_F(KeepTest, TapeWindowLoadsCompleteEntriesFiltersCopiesDeletesAndReopens) {
     form->close();
   });
   PressKey(view, Qt::Key_Return);
+  FormKeeper::install(&keeper);
+}
+
+// Takes down every message box that opens while it lives, noting its text.
+class MessageLog {
+ public:
+  MessageLog() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->reject();
+      }
+    });
+    timer_.start(0);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+// The line at the foot of a form's window while a write fails; nullptr when none was shown yet.
+QLabel* KeepingStatus(const OpenForm& form) {
+  return form.window()->window()->findChild<QLabel*>(QStringLiteral("keepStatus"));
+}
+
+TEST_F(KeepTest, FailedWritesAreToldAndMarkedUntilAWriteSucceeds) {
+  struct HookOff {
+    ~HookOff() { SetFileFaultHookForTesting({}); }
+  } hookOff;
+  MessageLog log;
+  OpenForm roa("ROA_3_2");
+  roa.window()->show();
+  roa.type("net_profit", "-15");
+  roa.type("total_assets", "300");
+  // A full disk: neither the tape nor the inputs take anything.
+  SetFileFaultHookForTesting([](FileStep step, const std::filesystem::path&) {
+    return step == FileStep::Create ? 0 : ENOSPC;
+  });
+  for (int press = 1; press <= 3; ++press) {
+    roa.click("ok");
+    QLabel* status = KeepingStatus(roa);
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), "Not saved: disk full");
+    EXPECT_EQ(status->accessibleName(), "Keeping status");
+  }
+  EXPECT_EQ(tape().entries.size(), 0u);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(file("inputs.json"))));
+  // Told in a box when it starts, for the tape and for the inputs; then by the line.
+  ASSERT_EQ(log.texts.size(), 2) << log.texts.join(" | ").toStdString();
+  EXPECT_TRUE(log.texts[0].startsWith("This calculation could not be added to the tape: "));
+  EXPECT_TRUE(log.texts[1].startsWith("The inputs of this form could not be kept: "));
+
+  // A read-only folder: the tape takes the entry (it is appended in place),
+  // the inputs cannot be replaced. Only that is told.
+  SetFileFaultHookForTesting([](FileStep step, const std::filesystem::path&) {
+    return step == FileStep::Create ? EROFS : 0;
+  });
+  roa.click("ok");
+  EXPECT_EQ(tape().entries.size(), 1u);
+  EXPECT_EQ(KeepingStatus(roa)->text(), "Not saved: read-only folder");
+  EXPECT_EQ(log.texts.size(), 2);
+
+  SetFileFaultHookForTesting({});
+  roa.click("ok");
+  EXPECT_FALSE(KeepingStatus(roa)->isVisible());
+  EXPECT_EQ(tape().entries.size(), 2u);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(file("inputs.json"))));
+}
+
+TEST_F(KeepTest, DamagedInputsAreSetAsideWithOneMessageAndOtherFormsKeepTheirs) {
+  std::ofstream(file("inputs.json"), std::ios::binary)
+      << "{\"TVM\": {\"n\": \"360\", \"pv\": \"777\"}, \"ROA_3_2\": {\"net_profit\": \"5\xFF\"}}";
+  FormKeeper restarted(data.path());
+  FormKeeper::install(&restarted);
+  MessageLog log;
+  {
+    OpenForm tvm("TVM");
+    EXPECT_EQ(tvm.text("pv"), "777");
+    QTest::qWait(20);
+    Close(tvm);
+  }
+  {
+    OpenForm roa("ROA_3_2");
+    EXPECT_EQ(roa.text("net_profit"), "");
+    roa.type("net_profit", "4");
+    QTest::qWait(20);
+    Close(roa);
+  }
+  ASSERT_EQ(log.texts.size(), 1);
+  EXPECT_NE(log.texts[0].indexOf("inputs.json.damaged"), -1) << log.texts[0].toStdString();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(file("inputs.json.damaged"))));
+  OpenForm tvm("TVM");
+  EXPECT_EQ(tvm.text("pv"), "777");
   FormKeeper::install(&keeper);
 }
 
