@@ -50,11 +50,12 @@ run_target() {
   local count=${runs[$target]:-$default_runs}
   local options
   fuzz_options "$target"
-  options+=(-seed="$seed" -runs="$count")
+  options+=(-seed="$seed" -runs="$count" -use_cmp=0)
   local seeds=()
   [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
-  # Without address randomisation the pointers the target compares, which libFuzzer mutates
-  # towards, are the same on every run.
+  # The same commit must run the same inputs: without address randomisation, and without
+  # mutating towards the operands of the target's comparisons (some are addresses and values
+  # that differ from run to run). The exploratory runs keep both.
   if setarch "$(uname -m)" -R "$fuzz_build/fuzz/${target}_fuzz" "${options[@]}" "$found" \
     "${seeds[@]}" >"$log" 2>&1; then
     echo "fuzz: $target: $(find "fuzz/corpus/$target" -type f 2>/dev/null | wc -l) seeds replayed," \
