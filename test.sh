@@ -6,7 +6,7 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 # All tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# every fuzz target for FUZZ_SECONDS (default 45) each.
+# every fuzz target on its seeds and a fixed number of inputs from a fixed seed.
 scripts/sanitize.sh
 scripts/fuzz.sh
 # The Debian package: its desktop metadata validated, then installed into a

@@ -97,20 +97,29 @@ class RegularAmount {
 
   explicit RegularAmount(const LoanRequest& request)
       : type_(request.type),
-        zeroRate_(request.rate.digits == 0),
+        rate_(request.rate),
+        perYear_(request.perYear),
         periodRate_(DecimalRateValue(request.rate) / (100.0 * request.perYear)) {}
 
   std::optional<std::int64_t> operator()(std::int64_t balance, int remaining) const {
-    if (type_ == LoanType::Linear || zeroRate_) return DivideHalfUp(balance, remaining);
+    if (type_ == LoanType::Linear || rate_.digits == 0) return DivideHalfUp(balance, remaining);
     // P = B·r / (1 − (1+r)^−n), with the denominator in a form that keeps its digits for
     // small r. A double is exact enough here: the payment is a rounded figure by nature, and
     // the last payment settles the difference.
-    return RoundedCents(Exact(static_cast<double>(balance), periodRate_, remaining));
+    const std::optional<std::int64_t> payment =
+        RoundedCents(Exact(static_cast<double>(balance), periodRate_, remaining));
+    // P exceeds B·r, so rounded half up it is at least the first period's interest, which is
+    // B·r rounded exactly. A double can fall a cent short where B·r ends in half a cent (at
+    // rates so high that P is nearly B·r); the payment would then follow the interest down.
+    const std::optional<std::int64_t> interest = PeriodInterest(balance, rate_, perYear_);
+    if (!payment || !interest) return std::nullopt;
+    return std::max(*payment, *interest);
   }
 
  private:
   LoanType type_;
-  bool zeroRate_;
+  DecimalRate rate_;
+  int perYear_;
   double periodRate_;
 };
 

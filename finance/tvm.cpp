@@ -75,8 +75,54 @@ Balance BalanceAt(const TvmTerms& t, double u) {
           std::abs(terms[0]) + std::abs(terms[1]) + std::abs(terms[2])};
 }
 
+// log|e^x − 1| for any x, without overflow.
+double LogAbsExpm1(double x) {
+  return x > 0 ? x + std::log(-std::expm1(-x)) : std::log(-std::expm1(x));
+}
+
+// The balance pv + pmt·(1 + r·k)·(1 − (1+r)^−n)/r + fv·(1+r)^−n at u ≠ 0
+// divided by its largest term, each term taken through its logarithm: the
+// sign and the roots of BalanceAt where its terms leave a double. They do
+// when a payment period holds many compounding periods (yearly payments
+// compounded monthly), for u then reaches thousands: e^−u and e^−n·u
+// underflow, and with PV = 0 nothing else is left to carry the sign.
+double NormalizedBalance(const TvmTerms& t, double u) {
+  struct Term {
+    double sign;
+    double log;
+  };
+  const auto signOf = [](double x) { return static_cast<double>((x > 0) - (x < 0)); };
+  const double nu = t.n * u;
+  // (1 + r·k)/r is 1/(e^u − 1) at the end, 1/(1 − e^−u) at the beginning:
+  // either way of the sign of u.
+  const double logWeight = -LogAbsExpm1(t.timing == PaymentTiming::Begin ? -u : u);
+  const Term terms[] = {
+      {signOf(t.pv), std::log(std::abs(t.pv))},
+      {signOf(t.pmt) * signOf(u) * signOf(nu),
+       std::log(std::abs(t.pmt)) + logWeight + LogAbsExpm1(-nu)},
+      {signOf(t.fv), std::log(std::abs(t.fv)) - nu},
+  };
+  double largest = -std::numeric_limits<double>::infinity();
+  for (const Term& term : terms) {
+    if (term.sign != 0) largest = std::max(largest, term.log);
+  }
+  double sum = 0;
+  for (const Term& term : terms) {
+    if (term.sign == 0) continue;
+    // The largest counts as 1 exactly, even where its logarithm is infinite.
+    sum += term.sign * (term.log == largest ? 1.0 : std::exp(term.log - largest));
+  }
+  return sum;
+}
+
+// The balance at u, of the right sign wherever its terms are finite. Below
+// this size a term may have lost digits to underflow and still matter.
+constexpr double kSmallestFullSize = std::numeric_limits<double>::min() / kEpsilon;
+
 double BalanceValue(const TvmTerms& t, double u) {
-  return BalanceAt(t, u).value;
+  const Balance b = BalanceAt(t, u);
+  if (u == 0 || (b.size >= kSmallestFullSize && std::isfinite(b.size))) return b.value;
+  return NormalizedBalance(t, u);
 }
 
 bool SignsDiffer(double a, double b) {

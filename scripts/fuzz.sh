@@ -1,54 +1,84 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/, then runs each one for
-# FUZZ_SECONDS (default 45) from its seeds in fuzz/corpus/<target>/.
-# Fails on any crash, leak, hang or broken invariant, and keeps the input that
-# did it in build-fuzz/crashes/.
+# The fuzz stage of the tests, with the same verdict on every run of the same commit: each
+# libFuzzer target of fuzz/ replays every input in fuzz/corpus/<target>/ and then tries a fixed
+# number of inputs mutated from them with a fixed seed, two targets at a time. Fails on any
+# crash, leak, hang or broken invariant, and keeps the input that did it in build-fuzz/crashes/.
+# The long runs that look for new faults are scripts/fuzz-explore.sh; their findings become
+# inputs in fuzz/corpus/.
 #
 #   scripts/fuzz.sh                       every target
-#   FUZZ_SECONDS=600 scripts/fuzz.sh parse_number
+#   scripts/fuzz.sh parse_number irr      some
 #   build-fuzz/fuzz/parse_number_fuzz build-fuzz/crashes/<file>   replays one input
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-45}
-build=build-fuzz
-crashes=$PWD/$build/crashes
+source scripts/fuzz-common.sh
+build_fuzzers
+fuzz_targets "$@"
 
-CXX=clang++ cmake -S . -B "$build" -G Ninja -DVERTORA_BUILD_FUZZ=ON -DVERTORA_BUILD_GUI=OFF \
-  -DVERTORA_BUILD_TESTS=OFF -DVERTORA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzzers --parallel "$(nproc)" > "$build/build.log" ||
-  { cat "$build/build.log"; exit 1; }
+seed=20270612
+# Mutated inputs per target after the replay: about 15 s on one core of a CI machine (with
+# ASan), so that the stage stays near four minutes on two cores. A target not listed gets
+# the default.
+default_runs=20000
+declare -A runs=(
+  [amount_list]=60000
+  [batch_request]=6000
+  [csv_reader]=30000
+  [data_list]=60000
+  [day_count]=60000
+  [extra_list]=60000
+  [format_result]=30000
+  [input_rules]=30000
+  [irr]=6000
+  [loan_schedule]=20000
+  [parse_number]=60000
+  [scenario_reader]=30000
+  [what_if_args]=30000
+)
 
-targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  for source in fuzz/*_fuzz.cpp; do
-    name=$(basename "$source" .cpp)
-    targets+=("${name%_fuzz}")
-  done
-fi
+# Runs one target; its verdict goes to build-fuzz/fuzz-<target>.result, and a failure leaves
+# build-fuzz/fuzz-<target>.failed.
+run_target() {
+  local target=$1
+  local log=$fuzz_build/fuzz-$target.log result=$fuzz_build/fuzz-$target.result
+  rm -f "$fuzz_build/fuzz-$target.failed"
+  # New inputs the run finds go to the first folder: an empty one each time, so that nothing
+  # but the commit's own seeds steers the run.
+  local found=$fuzz_build/ci-corpus/$target
+  rm -rf "$found"
+  mkdir -p "$found"
+  local count=${runs[$target]:-$default_runs}
+  local options
+  fuzz_options "$target"
+  options+=(-seed="$seed" -runs="$count" -use_cmp=0)
+  local seeds=()
+  [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
+  # The same commit must run the same inputs: without address randomisation, and without
+  # mutating towards the operands of the target's comparisons (some are addresses and values
+  # that differ from run to run). The exploratory runs keep both.
+  if setarch "$(uname -m)" -R "$fuzz_build/fuzz/${target}_fuzz" "${options[@]}" "$found" \
+    "${seeds[@]}" >"$log" 2>&1; then
+    echo "fuzz: $target: $(find "fuzz/corpus/$target" -type f 2>/dev/null | wc -l) seeds replayed," \
+      "$count runs from seed $seed, no failure" >"$result"
+  else
+    { tail -n 60 "$log"
+      echo "fuzz: $target FAILED; the input is in $fuzz_crashes/ (log: $log)"; } >"$result"
+    touch "$fuzz_build/fuzz-$target.failed"
+  fi
+}
 
-mkdir -p "$crashes"
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  run_target "$target" &
+done
+wait
 failed=()
 for target in "${targets[@]}"; do
-  # The growing corpus stays in the build folder; the seeds in the repository stay small.
-  corpus=$build/corpus/$target
-  mkdir -p "$corpus"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
-           -artifact_prefix="$crashes/$target-")
-  [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
-  seeds=()
-  [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
-  log=$build/fuzz-$target.log
-  if "$build/fuzz/${target}_fuzz" "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
-    echo "fuzz: $target: $(grep -o 'Done [0-9]* runs' "$log" | cut -d' ' -f2) inputs in ${seconds}s, no failure"
-  else
-    tail -n 60 "$log"
-    echo "fuzz: $target FAILED; the input is in $crashes/ (log: $log)"
-    failed+=("$target")
-  fi
+  cat "$fuzz_build/fuzz-$target.result"
+  if [ -e "$fuzz_build/fuzz-$target.failed" ]; then failed+=("$target"); fi
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
-  echo "fuzz: failed targets: ${failed[*]}; crash inputs in $crashes/"
+  echo "fuzz: failed targets: ${failed[*]}; crash inputs in $fuzz_crashes/"
   exit 1
 fi

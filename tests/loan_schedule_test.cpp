@@ -232,6 +232,20 @@ TEST(LoanSchedule, RefusesWhatItCannotSchedule) {
   EXPECT_EQ(LoanScheduleFault(large, BuildLoanSchedule(large)), "");
 }
 
+// At rates where the payment is nearly the interest, a balance whose interest ends in half a
+// cent rounds up in exact arithmetic and may round down in a double: the payment must not fall
+// a cent below the interest and then follow it down after an extra that keeps the payment.
+TEST(LoanSchedule, PaymentNearlyAllInterestStaysPut) {
+  LoanRequest request = Monthly(20000100, {626, 0}, 360);
+  request.extras = {{12, 12, 1000000}, {24, 36, 2650000}};
+  for (const ExtraEffect effect : {ExtraEffect::Term, ExtraEffect::Payment}) {
+    request.effect = effect;
+    const LoanSchedule s = BuildLoanSchedule(request);
+    EXPECT_EQ(LoanScheduleFault(request, s), "") << ExtraEffectName(effect);
+    EXPECT_EQ(CentsText(s.firstPayment), "104333.86");
+  }
+}
+
 // Random loans of every kind, each checked against every invariant. The seed is fixed so that a
 // failure repeats; the loan is printed with it.
 TEST(LoanSchedule, RandomLoansKeepEveryInvariant) {

@@ -6,8 +6,12 @@
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
+#include <iomanip>
+#include <map>
 #include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "forms/utf.h"
 
@@ -99,10 +103,10 @@ TEST(TvmSolver, RatesAtTheEdgesStayExact) {
   EXPECT_NEAR(AnnualRate(PeriodicRate(7.25, 26, 365), 26, 365), 7.25, 1e-12);
 }
 
-// The reference: 100 significant digits and an exponent range no growth
+// The reference: 50 significant digits and an exponent range no growth
 // factor leaves, with (1 + r)^n taken straight, so it shares no formula with
 // the solver's logarithms.
-using Exact = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<100>,
+using Exact = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<50>,
                                             boost::multiprecision::et_off>;
 
 // pv·(1+r)^n + pmt·(1 + r·k)·((1+r)^n − 1)/r + fv at the annual rate `percent`.
@@ -202,6 +206,141 @@ TEST(TvmSolver, SaysWhyNoOneRateIsFound) {
     EXPECT_FALSE(solution.solved());
     EXPECT_TRUE(solution.problem.starts_with(c.starts)) << Utf16ToUtf8(solution.problem);
   }
+}
+
+// Cases users make: built at a known rate, with the amount worked out exactly
+// and rounded to the cent as a user would type it. The rate solved must be
+// the root of the rounded case near the one it was built at (one of the two
+// reported where two balance), and N, PV, PMT and FV solved from the others
+// must each balance the exact equation.
+struct RoundTripCase {
+  TvmTerms terms;
+  const char* kind;  // which amount is zero
+};
+
+// pv·(1+r)^n + … at `percent` with amount `a` set to `value`.
+Exact BalanceWith(TvmTerms t, double TvmTerms::*a, double value, const Exact& percent) {
+  t.*a = value;
+  return ExactBalance(t, percent);
+}
+
+// The value of amount `a` that balances t at its rate, rounded to the cent.
+double BalancingAmount(const TvmTerms& t, double TvmTerms::*a) {
+  const Exact atZero = BalanceWith(t, a, 0, Exact(t.i));
+  const Exact perUnit = BalanceWith(t, a, 1, Exact(t.i)) - atZero;
+  return std::round(static_cast<double>(-atZero / perUnit) * 100) / 100;
+}
+
+std::optional<RoundTripCase> RandomRoundTripCase(std::mt19937_64& random) {
+  constexpr double kFrequencies[] = {1, 2, 4, 12, 24, 26, 52, 365};
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto pick = [&] { return kFrequencies[random() % std::size(kFrequencies)]; };
+  const auto money = [&](double lowDigits, double highDigits) {
+    const double sign = random() % 2 == 0 ? 1 : -1;
+    const double size = std::pow(10, lowDigits + unit(random) * (highDigits - lowDigits));
+    return sign * std::round(size * 100) / 100;
+  };
+  TvmTerms t;
+  t.paymentsPerYear = pick();
+  t.compoundingPerYear = pick();
+  t.timing = random() % 2 == 0 ? PaymentTiming::End : PaymentTiming::Begin;
+  t.i = std::round((-50 + unit(random) * 250) * 1000) / 1000;
+  if (t.i == 0) return std::nullopt;
+  const double years = 0.25 + unit(random) * 39.75;
+  t.n = std::max(2.0, std::round(years * t.paymentsPerYear * 100) / 100);
+  static constexpr const char* kKinds[] = {"PV = 0", "PMT = 0", "FV = 0", "none zero"};
+  const std::size_t kind = random() % 4;
+  double TvmTerms::*worked = &TvmTerms::fv;
+  if (kind != 0) t.pv = money(2, 7);
+  if (kind != 1) t.pmt = money(0, 4);
+  if (kind == 2) {
+    t.fv = 0;
+    worked = &TvmTerms::pmt;
+  }
+  t.*worked = BalancingAmount(t, worked);
+  // An amount that rounds to a few cents no longer stands for the rate.
+  if (!(std::abs(t.*worked) >= 1) || !std::isfinite(t.*worked)) return std::nullopt;
+  return RoundTripCase{t, kKinds[kind]};
+}
+
+// The rate near `percent` that balances t exactly: Newton steps in exact arithmetic.
+Exact ExactRateNear(const TvmTerms& t, Exact percent) {
+  for (int step = 0; step < 40; ++step) {
+    const Exact h = Exact(1e-30) * (1 + abs(percent));
+    const Exact slope = (ExactBalance(t, percent + h) - ExactBalance(t, percent - h)) / (2 * h);
+    const Exact move = ExactBalance(t, percent) / slope;
+    percent -= move;
+    if (abs(move) <= Exact(1e-40) * (1 + abs(percent))) break;
+  }
+  return percent;
+}
+
+// Whether some N ≥ 0 balances t exactly: pv·G + c·(G − 1) + fv = 0 with
+// G = (1+r)^N and c = pmt·(1 + r·k)/r needs G = (c − fv)/(pv + c) ≥ 1 for
+// growth, ≤ 1 for a negative rate. A payment rounded to the cent may fall
+// short of the interest, and no N then balances.
+bool SomePaymentCountBalances(const TvmTerms& t) {
+  const Exact c = t.compoundingPerYear;
+  const Exact r = pow(1 + Exact(t.i) / (100 * c), c / Exact(t.paymentsPerYear)) - 1;
+  const Exact perPayment = t.pmt * (1 + r * (t.timing == PaymentTiming::Begin ? 1 : 0)) / r;
+  const Exact growth = (perPayment - t.fv) / (t.pv + perPayment);
+  return growth > 0 && (r > 0 ? growth >= 1 : growth <= 1);
+}
+
+// The exact balance with `a` set to `value`, against the size of its terms.
+double RelativeBalance(TvmTerms t, double TvmTerms::*a, double value) {
+  t.*a = value;
+  const Exact rate(t.i);
+  TvmTerms sizes = t;
+  for (double TvmTerms::*amount : {&TvmTerms::pv, &TvmTerms::pmt, &TvmTerms::fv})
+    sizes.*amount = std::abs(t.*amount);
+  return static_cast<double>(abs(ExactBalance(t, rate)) / ExactBalance(sizes, rate));
+}
+
+TEST(TvmSolver, EveryKindOfCaseRoundTrips) {
+  std::mt19937_64 random(20270612);
+  int cases = 0;
+  std::map<std::string, int> kinds;
+  while (cases < 2000) {
+    const std::optional<RoundTripCase> made = RandomRoundTripCase(random);
+    if (!made) continue;
+    ++cases;
+    ++kinds[made->kind];
+    const TvmTerms& t = made->terms;
+    SCOPED_TRACE(testing::Message()
+                 << std::setprecision(17) << made->kind << ": n=" << t.n << " i=" << t.i
+                 << " pv=" << t.pv << " pmt=" << t.pmt << " fv=" << t.fv
+                 << " p_y=" << t.paymentsPerYear << " c_y=" << t.compoundingPerYear
+                 << (t.timing == PaymentTiming::Begin ? " begin" : " end"));
+    const TvmSolution rate = SolveInterestRate(t);
+    ASSERT_TRUE(rate.solved()) << Utf16ToUtf8(rate.problem);
+    const double exact = static_cast<double>(ExactRateNear(t, Exact(t.i)));
+    const double nearest =
+        rate.otherValue && std::abs(*rate.otherValue - exact) < std::abs(rate.value - exact)
+            ? *rate.otherValue
+            : rate.value;
+    // Far finer than the four decimals shown.
+    EXPECT_NEAR(nearest, exact, 1e-7 * std::max(1.0, std::abs(exact))) << rate.value;
+
+    const std::pair<double TvmTerms::*, TvmSolution (*)(const TvmTerms&)> solvers[] = {
+        {&TvmTerms::n, SolvePaymentCount},
+        {&TvmTerms::pv, SolvePresentValue},
+        {&TvmTerms::pmt, SolvePayment},
+        {&TvmTerms::fv, SolveFutureValue},
+    };
+    for (const auto& [quantity, solve] : solvers) {
+      const TvmSolution solved = solve(t);
+      if (quantity == &TvmTerms::n && !SomePaymentCountBalances(t)) {
+        EXPECT_FALSE(solved.solved()) << solved.value;
+        continue;
+      }
+      ASSERT_TRUE(solved.solved()) << Utf16ToUtf8(solved.problem);
+      EXPECT_LE(RelativeBalance(t, quantity, solved.value), 1e-10) << solved.value;
+    }
+  }
+  // The draw reached every kind, each many times.
+  for (const auto& [kind, count] : kinds) EXPECT_GT(count, 300) << kind;
+  EXPECT_EQ(kinds.size(), 4u);
 }
 
 // Where (1+r)^n overflows or underflows a double, the other quantities still
