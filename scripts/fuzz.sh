@@ -36,6 +36,10 @@ declare -A runs=(
   [what_if_args]=30000
 )
 
+# Address randomisation off where the machine allows it (some containers refuse the call).
+no_aslr=(setarch "$(uname -m)" -R)
+"${no_aslr[@]}" true 2>/dev/null || no_aslr=()
+
 # Runs one target; its verdict goes to build-fuzz/fuzz-<target>.result, and a failure leaves
 # build-fuzz/fuzz-<target>.failed.
 run_target() {
@@ -56,7 +60,7 @@ run_target() {
   # The same commit must run the same inputs: without address randomisation, and without
   # mutating towards the operands of the target's comparisons (some are addresses and values
   # that differ from run to run). The exploratory runs keep both.
-  if setarch "$(uname -m)" -R "$fuzz_build/fuzz/${target}_fuzz" "${options[@]}" "$found" \
+  if "${no_aslr[@]}" "$fuzz_build/fuzz/${target}_fuzz" "${options[@]}" "$found" \
     "${seeds[@]}" >"$log" 2>&1; then
     echo "fuzz: $target: $(find "fuzz/corpus/$target" -type f 2>/dev/null | wc -l) seeds replayed," \
       "$count runs from seed $seed, no failure" >"$result"
