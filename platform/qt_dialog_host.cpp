@@ -671,7 +671,7 @@ void QtDialogHost::focusWhatCameOut(const Section* ran) {
   }
   if (firstWrittenResult_ == nullptr) return;
   if (!messageShown_ || ControlText(firstWrittenResult_).toStdU16String() != kNaNText) {
-    firstWrittenResult_->setFocus(Qt::OtherFocusReason);
+    firstWrittenResult_->setFocus(Qt::TabFocusReason);  // as Tab: its figure selected, to copy
     ScrollIntoView(firstWrittenResult_);
   }
 }
