@@ -1,11 +1,17 @@
 #include "platform/access_keys.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QVariant>
 #include <QWidget>
+#include <utility>
 
 #include "platform/controls.h"
+#include "platform/focus_keys.h"
 
 namespace vertora {
 namespace {
@@ -75,6 +81,21 @@ std::optional<QChar> AccessKeyOf(const QWidget* widget) {
   const QString key = widget->property(kAccessKey).toString();
   if (key.isEmpty()) return std::nullopt;
   return key.front();
+}
+
+void KeepUnusedAccessKeysOutOfFields() {
+  static bool kept = false;
+  if (std::exchange(kept, true)) return;
+  // An access key of the window is a shortcut: it never reaches the field.
+  const auto unused = [](QObject& receiver, const QKeyEvent& key) {
+    const bool alt =
+        (key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) ==
+        Qt::AltModifier;
+    const bool textField = qobject_cast<QLineEdit*>(&receiver) != nullptr ||
+                           qobject_cast<QPlainTextEdit*>(&receiver) != nullptr;
+    return alt && textField && !key.text().isEmpty() && key.text().front().isPrint();
+  };
+  TakeKeysFirst(unused, qApp);
 }
 
 }  // namespace vertora

@@ -37,4 +37,8 @@ void SetAccessKey(QWidget* widget, QChar key);
 // The key given to `widget`, if any.
 std::optional<QChar> AccessKeyOf(const QWidget* widget);
 
+// From now on, Alt and a letter or digit that is no access key of the
+// window does nothing in a text field (Qt would type the character).
+void KeepUnusedAccessKeysOutOfFields();
+
 }  // namespace vertora

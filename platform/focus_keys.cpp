@@ -1,6 +1,7 @@
 #include "platform/focus_keys.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -60,6 +61,42 @@ bool Plain(const QKeyEvent& key) {
   return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+bool IsEnter(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && Plain(key);
+}
+
+// Hands Enter on the widgets it watches to their window, whose default
+// button it presses, before a platform theme's button keys can take it.
+class EnterToWindow : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !IsEnter(*static_cast<QKeyEvent*>(event)))
+      return false;
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    QKeyEvent forwarded(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+    QCoreApplication::sendEvent(static_cast<QWidget*>(watched)->window(), &forwarded);
+    return true;
+  }
+};
+
+class ProgramKeys : public QObject {
+ public:
+  ProgramKeys(KeyTaker take, QObject* owner) : QObject(owner), take_(std::move(take)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return event->type() == QEvent::KeyPress && take_(*watched, *static_cast<QKeyEvent*>(event));
+  }
+
+ private:
+  KeyTaker take_;
+};
+
 }  // namespace
 
 void CheckRadiosWithArrows(const std::vector<QAbstractButton*>& radios, QObject* owner) {
@@ -76,15 +113,20 @@ void CheckRadiosWithArrows(const std::vector<QAbstractButton*>& radios, QObject*
     target.setFocus(Qt::TabFocusReason);
   };
   new RingKeys(std::vector<QWidget*>(radios.begin(), radios.end()), step, arrive, owner);
+  auto* enter = new EnterToWindow(owner);
+  for (QAbstractButton* radio : radios) radio->installEventFilter(enter);
 }
 
 void EnterMovesToNextInput(const std::vector<QWidget*>& inputs, QObject* owner) {
   const auto step = [](const QKeyEvent& key, const QWidget& /*at*/) {
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    return enter && Plain(key) ? 1 : 0;
+    return IsEnter(key) ? 1 : 0;
   };
   const auto arrive = [](QWidget& target) { target.setFocus(Qt::TabFocusReason); };
   new RingKeys(inputs, step, arrive, owner);
+}
+
+void TakeKeysFirst(KeyTaker take, QObject* owner) {
+  new ProgramKeys(std::move(take), owner);
 }
 
 }  // namespace vertora

@@ -16,6 +16,7 @@
 #include "app/catalogue.h"
 #include "forms/field_keys.h"
 #include "keep/scenario.h"
+#include "platform/command_keys.h"
 #include "platform/form_keeper.h"
 #include "platform/qt_dialog_host.h"
 #include "platform/qt_files.h"
@@ -160,11 +161,13 @@ void InstallFormKeeping(QtDialogHost& host, const FormSpec& form) {
                    [&host] { AskAndOpenScenario(host); });
   AddWindowCommand(window, QStringLiteral("&Save Scenario"), QKeySequence::Save,
                    [&host, &form] { SaveScenario(host, form, false); });
-  AddWindowCommand(window, QStringLiteral("Save Scenario &As..."), QKeySequence::SaveAs,
+  AddWindowCommand(window, QStringLiteral("Save Scenario &As..."), kSaveAsKeys,
                    [&host, &form] { SaveScenario(host, form, true); });
   auto* separator = new QAction(window);
   separator->setSeparator(true);
   window->addAction(separator);
+  AddWindowCommand(window, QStringLiteral("&Tape"), kTapeKeys,
+                   [window] { ShowTapeWindow(window); });
   AddWindowCommand(window, QStringLiteral("&Clear"),
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
                    [&host, &form] { ClearForm(host, form); });
@@ -291,7 +294,7 @@ void InstallSelectorKeeping(QtDialogHost& selector) {
 
   auto* view = new QMenu(QStringLiteral("&View"), bar);
   QAction* tape = view->addAction(QStringLiteral("&Tape"));
-  tape->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  tape->setShortcut(kTapeKeys);
   QObject::connect(tape, &QAction::triggered, view,
                    [&selector] { ShowTapeWindow(selector.widget()->window()); });
   bar->insertMenu(bar->actions().size() > 1 ? bar->actions()[1] : nullptr, view);

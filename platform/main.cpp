@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
+#include "platform/form_keeper.h"
+#include "platform/single_instance.h"
 #include "platform/vertora_app.h"
 
 namespace {
@@ -42,7 +44,12 @@ int main(int argc, char** argv) {
     std::fputs("vertora: give one scenario file\n", stderr);
     return 2;
   }
+  const QString file = files.isEmpty() ? QString() : files.front();
+  // A copy already running for this user and data folder takes the file.
+  vertora::SingleInstance laterStarts(vertora::FormKeeper::defaultFolder());
+  if (!laterStarts.claim(file)) return 0;
   vertora::CVertoraApp app;
-  app.InitInstance(files.isEmpty() ? QString() : files.front());
+  app.ServeLaterStarts(&laterStarts);
+  app.InitInstance(file);
   return app.ExitInstance();
 }

@@ -54,28 +54,12 @@ class ClientArea : public QWidget {
 
   void addGrowing(QWidget* widget) { growing_.push_back({widget, widget->geometry()}); }
 
-  // Fits the client into `room` by shrinking its tab control, whose pages
-  // then scroll, and moving what lies below or right of it along: the tabs
-  // and the buttons stay in view. False when there is no tab control or it
-  // cannot give up that much.
-  bool shrinkTabsToFit(QSize room) {
-    auto* tabs = findChild<TabControl*>(QString(), Qt::FindDirectChildrenOnly);
-    if (tabs == nullptr) return false;
-    const QSize deficit = (designSize_ - room).expandedTo(QSize(0, 0));
-    const QRect designed = tabs->geometry();
-    const QSize least = tabs->minimumSizeHint();
-    if (designed.width() - deficit.width() < least.width() ||
-        designed.height() - deficit.height() < least.height())
-      return false;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (child == tabs || child->isWindow()) continue;
-      const QRect placed = child->geometry();
-      child->move(
-          placed.left() > designed.right() ? placed.left() - deficit.width() : placed.left(),
-          placed.top() > designed.bottom() ? placed.top() - deficit.height() : placed.top());
-    }
-    tabs->setGeometry(designed.adjusted(0, 0, -deficit.width(), -deficit.height()));
-    designSize_ -= deficit;
+  // Fits its tab control to its pages and the client into `room`
+  // (FitTabControl); false when it has no tab control or that cannot be.
+  bool fitTabs(QSize room) {
+    const std::optional<QSize> fitted = FitTabControl(*this, designSize_, room);
+    if (!fitted) return false;
+    designSize_ = *fitted;
     setFixedSize(designSize_);
     return true;
   }
@@ -138,7 +122,7 @@ void PlaceClient(QDialog* window, ClientArea* client, const DialogTemplate& dial
   const QSize needed = client->sizeHint() + QSize(0, menuHeight);
   const QSize room = AvailableRoom(window);
   const bool fits = needed.width() <= room.width() && needed.height() <= room.height();
-  if (fits || client->shrinkTabsToFit(room - QSize(0, menuHeight))) {
+  if (client->fitTabs(room - QSize(0, menuHeight)) || fits) {
     if (!dialog.resizable) layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(client);
     return;
@@ -671,7 +655,7 @@ void QtDialogHost::focusWhatCameOut(const Section* ran) {
   }
   if (firstWrittenResult_ == nullptr) return;
   if (!messageShown_ || ControlText(firstWrittenResult_).toStdU16String() != kNaNText) {
-    firstWrittenResult_->setFocus(Qt::OtherFocusReason);
+    firstWrittenResult_->setFocus(Qt::TabFocusReason);  // as Tab: its figure selected, to copy
     ScrollIntoView(firstWrittenResult_);
   }
 }

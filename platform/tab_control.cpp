@@ -2,30 +2,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QProxyStyle>
-#include <QStyleFactory>
+#include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/qt_text.h"
 #include "platform/screen_room.h"
 
 namespace vertora {
 namespace {
-
-// The application's running style (a platform theme's too) with the
-// native tab padding: six pixels each side.
-class TabPaddingStyle : public QProxyStyle {
- public:
-  TabPaddingStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-  int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                  const QWidget* widget) const override {
-    if (metric == PM_TabBarTabHSpace) return 12;
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
-};
 
 // +1 for the next tab, -1 for the previous one, 0 for a key that switches
 // none: Ctrl+Tab and Ctrl+Page Down, Ctrl+Shift+Tab and Ctrl+Page Up.
@@ -46,10 +33,20 @@ int TabStep(const QKeyEvent& key) {
 
 }  // namespace
 
-CompactTabBar::CompactTabBar(QWidget* parent) : QTabBar(parent) {
-  auto* style = new TabPaddingStyle;
-  style->setParent(this);
-  setStyle(style);
+CompactTabBar::CompactTabBar(QWidget* parent) : QTabBar(parent) {}
+
+QSize CompactTabBar::tabSizeHint(int index) const {
+  QSize size = QTabBar::tabSizeHint(index);
+  QStyleOptionTab option;
+  option.initFrom(this);
+  option.shape = shape();
+  option.text = tabText(index);
+  option.rect = QRect(QPoint(0, 0), size);
+  option.position = count() == 1 ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Middle;
+  const QRect room = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+  const int needed = fontMetrics().size(Qt::TextShowMnemonic, option.text).width();
+  size.rwidth() += std::max(0, needed - room.width());
+  return size;
 }
 
 TabControl::TabControl(TAB_Ctrl& tabs, QWidget* parent)
@@ -75,13 +72,21 @@ TabControl::TabControl(TAB_Ctrl& tabs, QWidget* parent)
     auto* view = new QScrollArea(this);
     view->setFrameShape(QFrame::NoFrame);
     view->setFocusPolicy(Qt::NoFocus);
-    pageSizes_[index] = pageHosts_[index]->widget()->size();
     view->setWidget(pageHosts_[index]->widget());
     FollowFocus(view);
     view->setVisible(index == 0);
     pageViews_[index] = view;
   }
   tabs_.CreatePages();
+  // A page takes the room of its items, with the margin they keep from its
+  // top left on the far sides too: it scrolls only the way they do not fit.
+  for (int index = 0; index < kPageCount; ++index) {
+    const QRect items = pageHosts_[index]->widget()->childrenRect();
+    pageSizes_[index] = QSize(items.right() + 1 + items.left(), items.bottom() + 1 + items.top());
+    // As large as the view, less its scroll bars, never smaller than that.
+    pageHosts_[index]->widget()->setMinimumSize(pageSizes_[index]);
+    pageViews_[index]->setWidgetResizable(true);
+  }
   PlacePages();
   connect(bar_, &QTabBar::currentChanged, this, [this](int index) { showSelectedPage(index); });
   // The keys that switch tabs work wherever the focus is in the window.
@@ -130,8 +135,15 @@ void TabControl::PlacePages() {
   for (int index = 0; index < kPageCount; ++index) {
     pageViews_[index]->setGeometry(page);
     pageViews_[index]->raise();
-    pageHosts_[index]->widget()->resize(pageSizes_[index].expandedTo(page.size()));
   }
+}
+
+QSize TabControl::sizeHint() const {
+  QSize pages;
+  for (const QSize& page : pageSizes_) pages = pages.expandedTo(page);
+  const QRect tab = bar_->tabRect(0);
+  const QSize placed = pages + QSize(tab.left() + 1, tab.bottom() + 2 + 1);  // as PlacePages does
+  return placed.expandedTo(QSize(bar_->sizeHint().width() + 2, 0));  // every tab in view too
 }
 
 QSize TabControl::minimumSizeHint() const {
@@ -153,6 +165,27 @@ void TabControl::paintEvent(QPaintEvent* /*event*/) {
   frame.tabBarSize = bar_->sizeHint();
   frame.shape = bar_->shape();
   painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+}
+
+std::optional<QSize> FitTabControl(QWidget& client, QSize designed, QSize room) {
+  auto* tabs = client.findChild<TabControl*>(QString(), Qt::FindDirectChildrenOnly);
+  if (tabs == nullptr) return std::nullopt;
+  const QRect placed = tabs->geometry();
+  const QSize grown = placed.size().expandedTo(tabs->sizeHint()) - placed.size();
+  const QSize fitted = (designed + grown).boundedTo(room);
+  const QSize change = fitted - designed;  // by axis: more room, or less
+  const QSize least = tabs->minimumSizeHint();
+  if (placed.width() + change.width() < least.width() ||
+      placed.height() + change.height() < least.height())
+    return std::nullopt;
+  for (QWidget* child : client.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child == tabs || child->isWindow()) continue;
+    const QRect at = child->geometry();
+    child->move(at.left() > placed.right() ? at.left() + change.width() : at.left(),
+                at.top() > placed.bottom() ? at.top() + change.height() : at.top());
+  }
+  tabs->setGeometry(placed.adjusted(0, 0, change.width(), change.height()));
+  return fitted;
 }
 
 }  // namespace vertora

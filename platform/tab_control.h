@@ -9,18 +9,30 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "app/selection_pages.h"
 #include "platform/qt_dialog_host.h"
 
 namespace vertora {
 
-// Tabs as wide as their text plus a small padding, as the native tab
-// control draws them, so the five tab texts fit on one row.
+// Tabs as the running style sizes them (its own padding: a padding of our
+// choosing is lost on a style that draws by its own), never so narrow that
+// the style, or a style sheet, draws a text in less room than it takes.
 class CompactTabBar : public QTabBar {
  public:
   explicit CompactTabBar(QWidget* parent);
+
+ protected:
+  QSize tabSizeHint(int index) const override;
 };
+
+// Fits the tab control among `client`'s children to its pages and to
+// `room`: it grows, the room allowing, until every page shows whole, and
+// shrinks, its pages then scrolling, until a client of `designed` size
+// fits; what lies below or right of it moves along. The client's new
+// size, or nullopt with no tab control or one that cannot give up as much.
+std::optional<QSize> FitTabControl(QWidget& client, QSize designed, QSize room);
 
 class TabControl : public QWidget {
   Q_OBJECT
@@ -32,6 +44,8 @@ class TabControl : public QWidget {
 
   QTabBar* tabBar() const { return bar_; }
   QtDialogHost& pageHost(int index) const { return *pageHosts_.at(index); }
+  // Room for every tab and the largest page's items, nothing cut.
+  QSize sizeHint() const override;
   // As small as the tab strip (its scroll buttons) and a few lines of a
   // page: a window too large for the screen shrinks it and its pages scroll.
   QSize minimumSizeHint() const override;
@@ -49,7 +63,7 @@ class TabControl : public QWidget {
   CompactTabBar* bar_;
   std::array<std::unique_ptr<QtDialogHost>, kPageCount> pageHosts_;
   std::array<QScrollArea*, kPageCount> pageViews_{};
-  std::array<QSize, kPageCount> pageSizes_{};  // as designed
+  std::array<QSize, kPageCount> pageSizes_{};  // what the items take
 };
 
 }  // namespace vertora

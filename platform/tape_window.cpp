@@ -19,11 +19,13 @@
 #include "forms/csv_cell.h"
 #include "forms/field_keys.h"
 #include "forms/utf.h"
+#include "platform/command_keys.h"
 #include "platform/form_keeper.h"
 #include "platform/qt_dialog_host.h"
 #include "platform/qt_files.h"
 #include "platform/qt_text.h"
 #include "platform/schedule_pages.h"
+#include "platform/screen_room.h"
 
 namespace vertora {
 namespace {
@@ -150,7 +152,7 @@ TapeWindow::TapeWindow(FormKeeper& keeper, QWidget* owner)
   setObjectName(QStringLiteral("tapeWindow"));
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(QStringLiteral("&Filter:"));
+  auto* label = new QLabel(QStringLiteral("F&ilter:"));  // Alt+F is the File menu's
   label->setBuddy(filter_);
   filter_->setAccessibleName(QStringLiteral("Filter"));
   filter_->setPlaceholderText(QStringLiteral("Form, label or figure"));
@@ -180,7 +182,8 @@ TapeWindow::TapeWindow(FormKeeper& keeper, QWidget* owner)
   static_cast<TapeView*>(view_)->onEnter = [this] { reopenCurrent(); };
   connect(view_, &QTableView::doubleClicked, this, [this] { reopenCurrent(); });
   buildMenu();
-  resize(std::min(110 * em, 1200), 40 * fontMetrics().height());
+  resize(
+      QSize(std::min(110 * em, 1200), 40 * fontMetrics().height()).boundedTo(AvailableRoom(this)));
   if (proxy_->rowCount() > 0) {
     const QModelIndex newest = proxy_->index(proxy_->rowCount() - 1, 0);
     view_->setCurrentIndex(newest);
@@ -199,17 +202,21 @@ void TapeWindow::buildMenu() {
     return action;
   };
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  add(file, QStringLiteral("Save &As..."), QKeySequence::SaveAs, &TapeWindow::saveAs);
+  add(file, QStringLiteral("Save &As..."), kSaveAsKeys, &TapeWindow::saveAs);
   add(file, QStringLiteral("&Export PDF..."), QKeySequence(Qt::CTRL | Qt::Key_E),
       &TapeWindow::exportPdf);
   add(file, QStringLiteral("&Print"), QKeySequence::Print, &TapeWindow::print);
   file->addSeparator();
-  add(file, QStringLiteral("&Close"), QKeySequence(), &TapeWindow::reject);
+  add(file, QStringLiteral("&Close"), kCloseKeys, &TapeWindow::reject);
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   add(edit, QStringLiteral("&Copy"), QKeySequence::Copy, &TapeWindow::copy);
   QAction* all = edit->addAction(QStringLiteral("Select &All"));
   all->setShortcut(QKeySequence::SelectAll);
   connect(all, &QAction::triggered, view_, &QTableView::selectAll);
+  QAction* find = edit->addAction(QStringLiteral("&Find"));
+  find->setShortcut(kFindKeys);
+  connect(find, &QAction::triggered, filter_,
+          [this] { filter_->setFocus(Qt::ShortcutFocusReason); });
   edit->addSeparator();
   add(edit, QStringLiteral("&Delete"), QKeySequence::Delete, &TapeWindow::deleteSelection);
   add(edit, QStringLiteral("C&lear Tape..."), QKeySequence(), &TapeWindow::clearTape);

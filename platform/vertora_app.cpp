@@ -1,17 +1,37 @@
 #include "platform/vertora_app.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "app/selector.h"
+#include "platform/access_keys.h"
 #include "platform/artwork.h"
+#include "platform/command_keys.h"
 #include "platform/dialog_units.h"
+#include "platform/focus_keys.h"
 #include "platform/form_keeper.h"
 #include "platform/keep_actions.h"
 #include "platform/qt_dialog_host.h"
+#include "platform/single_instance.h"
 #include "report/report_window.h"
 
 namespace vertora {
+namespace {
+
+// A later start of the program: the window on top comes forward and opens
+// the start's file, once the start has been answered.
+void TakeLaterStart(QtDialogHost& selector, const QString& file) {
+  QWidget* top = QApplication::activeModalWidget();
+  if (top == nullptr) top = selector.widget();
+  top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+  top->raise();
+  top->activateWindow();
+  if (file.isEmpty()) return;
+  QTimer::singleShot(0, selector.widget(), [&selector, file] { OpenScenarioFile(file, selector); });
+}
+
+}  // namespace
 
 void CVertoraApp::PrepareApplication() {
   DescribeApplication();
@@ -19,6 +39,7 @@ void CVertoraApp::PrepareApplication() {
   // the icon drawn here when the theme has none.
   QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, ApplicationIcon()));
   SubstituteDialogFonts();
+  KeepUnusedAccessKeysOutOfFields();
 }
 
 void CVertoraApp::DescribeApplication() {
@@ -42,6 +63,19 @@ bool CVertoraApp::InitInstance(const QString& scenario) {
   mainWindow_ = &host;
   selector.onInitDialog(host);
   InstallSelectorKeeping(host);
+  // Quit, from whichever window is in front (the selector's File menu shows it).
+  QObject quitKeys;
+  TakeKeysFirst(
+      [this](QObject& /*receiver*/, const QKeyEvent& key) {
+        if (key.keyCombination() != kQuitKeys) return false;
+        quit();
+        return true;
+      },
+      &quitKeys);
+  if (laterStarts_ != nullptr) {
+    QObject::connect(laterStarts_, &SingleInstance::started, host.widget(),
+                     [&host](const QString& file) { TakeLaterStart(host, file); });
+  }
   if (!scenario.isEmpty()) {
     QTimer::singleShot(0, host.widget(), [&host, scenario] { OpenScenarioFile(scenario, host); });
   }
@@ -68,12 +102,22 @@ bool CVertoraApp::onCommand(int command, DialogHost& from) {
       ShowAboutBox(from);
       return true;
     case kExitCommand:
-      // As closing the main window: the selector takes it as Cancel.
-      if (mainWindow_ != nullptr) mainWindow_->widget()->close();
+      quit();
       return true;
     default:
       return false;
   }
+}
+
+void CVertoraApp::quit() {
+  if (mainWindow_ == nullptr) return;
+  QWidget* selector = mainWindow_->widget();
+  for (QWidget* top = QApplication::activeModalWidget(); top != nullptr && top != selector;
+       top = QApplication::activeModalWidget()) {
+    if (!top->close()) return;  // it stays open: so does the program
+  }
+  // As closing the main window: the selector takes it as Cancel.
+  selector->close();
 }
 
 }  // namespace vertora

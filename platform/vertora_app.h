@@ -10,6 +10,7 @@
 namespace vertora {
 
 class QtDialogHost;
+class SingleInstance;
 
 // The id shared by the desktop entry, the AppStream metainfo and the icon.
 inline constexpr char kDesktopId[] = "org.vertora.vertora";
@@ -25,15 +26,21 @@ class CVertoraApp {
   // when one is given. Returns false: the process then ends.
   bool InitInstance(const QString& scenario = QString());
   int ExitInstance();
+  // Later starts of the program come to the selector from now on: it comes
+  // to the front and opens the scenario file each hands over.
+  void ServeLaterStarts(SingleInstance* laterStarts) { laterStarts_ = laterStarts; }
 
   // Shows the about box over the window that asked for it.
   static void ShowAboutBox(DialogHost& from);
 
  private:
   bool onCommand(int command, DialogHost& from);
+  // Closes every window, those over the selector first, and so ends the run.
+  void quit();
 
   QtReportHost reportHost_;
   QtDialogHost* mainWindow_ = nullptr;
+  SingleInstance* laterStarts_ = nullptr;
 };
 
 }  // namespace vertora

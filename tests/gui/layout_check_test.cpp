@@ -20,12 +20,15 @@
 #include <set>
 
 #include "app/catalogue.h"
+#include "app/selector.h"
 #include "forms/calculator_form.h"
 #include "forms/dialog_template.h"
 #include "platform/controls.h"
+#include "platform/form_keeper.h"
 #include "platform/schedule_window.h"
 #include "platform/screen_room.h"
 #include "platform/tab_control.h"
+#include "platform/tape_window.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 
@@ -320,6 +323,19 @@ TEST(ResultInView, AfterEachSectionTheFocusIsInViewAndEveryWindowOnScreen) {
     }
   }
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The tape window, with no template, opens within the screen as the
+// others do (run again at 16 pt and twice the scale).
+TEST(TapeWindowFit, OpensNoLargerThanTheScreen) {
+  const QTemporaryDir data;
+  FormKeeper keeper(data.path());
+  const BuiltWindow selector = BuildWindow(kSelectorTemplateId);
+  TapeWindow tape(keeper, selector.host->widget());
+  ShowActive(&tape);
+  const QRect room = tape.screen()->availableGeometry();
+  EXPECT_LE(tape.frameGeometry().width(), room.width()) << SizeText(tape.size()).toStdString();
+  EXPECT_LE(tape.frameGeometry().height(), room.height()) << SizeText(tape.size()).toStdString();
 }
 
 TEST(RenderTemplates, WritesOnePictureOfEveryTemplate) {
