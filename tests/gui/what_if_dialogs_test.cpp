@@ -14,7 +14,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "app/catalogue.h"
 #include "forms/what_if.h"
@@ -103,6 +105,47 @@ TEST(WhatIfDialogs, ATwoInputTableFromTheKeyboardOpensInTheScheduleWindow) {
   EXPECT_EQ(shown.columns[3].name, "360");
   EXPECT_EQ(shown.rows[5], (std::vector<std::string>{"0.50", "2220.41", "1432.86", "1199.10"}));
   EXPECT_EQ(chartLines, 3) << "a line per column value";
+}
+
+// A table of seconds runs off the interface thread: its progress shows with
+// Cancel, and Cancel leaves the dialog open to ask for less.
+TEST(WhatIfDialogs, ALongTableShowsItsProgressAndCancelStopsIt) {
+  OpenForm planner("LOAN_PLANNER");
+  planner.type("amount", "200000");
+  planner.type("rate", "6");
+  QWidget* window = planner.window()->window();
+  ShowActive(window);
+  bool stillAsking = false;
+  int progressShown = 0;
+  {
+    ModalDriver driver;
+    driver.expect(
+        "the what-if dialog", [](QWidget* w) { return HasObjectName(w, "what-if-dialog"); },
+        [&](QWidget* w) {
+          auto* dialog = qobject_cast<WhatIfDialog*>(w);
+          ASSERT_NE(dialog, nullptr);
+          dialog->rowInput()->setCurrentIndex(dialog->rowInput()->findData(1573));
+          TypeText(dialog->rowValues(), "1:10000:1");  // a minute and more of loans
+          PressKey(dialog->rowValues(), Qt::Key_Return);
+          stillAsking = dialog->isVisible();
+          PressKey(dialog, Qt::Key_Escape);
+        });
+    driver.expect(
+        "its progress", [](QWidget* w) { return HasObjectName(w, "what-if-progress"); },
+        [&](QWidget* w) {
+          auto* progress = qobject_cast<QProgressDialog*>(w);
+          ASSERT_NE(progress, nullptr);
+          ++progressShown;
+          QTimer::singleShot(300, progress, [progress] { PressKey(progress, Qt::Key_Escape); });
+        });
+    PressShortcut(window, kWhatIfShortcut);
+  }
+  EXPECT_EQ(progressShown, 1);
+  EXPECT_TRUE(stillAsking);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<ScheduleWindow*>(top) != nullptr && top->isVisible())
+        << "no table opens when cancelled";
+  }
 }
 
 TEST(WhatIfDialogs, GoalSeekFromTheKeyboardWritesTheInputAndPressesTheSection) {
