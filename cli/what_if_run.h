@@ -27,7 +27,7 @@ struct TargetArgument {
 };
 TargetArgument ParseTarget(std::string_view argument);
 
-// A table the command line refuses once it sees it would run longer: the
+// Seconds of processor time past which the command line refuses a table: the
 // slow forms (a loan of 10,000 payments takes milliseconds a cell) stay
 // within it however few figures they ask.
 inline constexpr double kWhatIfSecondsAllowed = 30;
@@ -44,7 +44,7 @@ struct WhatIfOptions {
 };
 
 // The grid as CSV, text or one JSON object. Throws UsageError for a request
-// that cannot run, or that its first cells show would take longer than
+// that cannot run, or whose pace shows it would take longer than
 // `options.secondsAllowed`. Returns 0, or 1 when `out` failed.
 int RunWhatIfTable(const FormSpec& form, const WhatIfOptions& options, std::ostream& out,
                    std::ostream& err);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/catalogue.h"
+#include "forms/utf.h"
 #include "tests/calc_run.h"
 
 namespace vertora {

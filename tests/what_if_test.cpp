@@ -142,8 +142,10 @@ TEST(WhatIfTable, UsageErrors) {
       {"ROA_3_2", "--vary", "net_profit=1,2"},                           // no result
       {"ROA_3_2", "--vary", "net_profit=0:999:1", "--vary", "total_assets=0:1000:1", "--result",
        "roa_pct"},  // 1000 x 1001 cells
-      // 500,001 rows of two results: the cap counts figures
-      {"CASH_FLOWS", "flows=-1;2", "--vary", "rate=0:500000:1", "--result", "npv,nfv"},
+      // 58,824 rows of 17 results: the cap counts figures
+      {"STATISTICS", "data=1;2", "--vary", "x_new=0:58823:1", "--result",
+       "n,mean_x,sd_x,sigma_x,sum_x,sum_x2,mean_y,sd_y,sigma_y,sum_y,sum_y2,a,b,r,r2,y_predicted,"
+       "x_predicted"},
       {"ROA_3_2", "--vary", "net_profit=1,2", "--result", "roa_pct,1020"},  // asked twice
       {"ROA_3_2", "--vary", "net_profit=1", "--vary", "net_profit=2", "--result", "roa_pct"},
       {"ROA_3_2", "--vary", "net_profit=1", "--vary", "total_assets=2", "--result",
