@@ -98,7 +98,9 @@ TEST(GoalSeek, TheRateWrittenIsTheInternalRateRoundedHalfUpToTheFewestDecimalsSh
     EXPECT_EQ(outcome.resultText, "0.00");
     EXPECT_EQ(NpvShownAt(text, outcome.inputText), "0.00");
     // One decimal fewer no longer shows it.
-    if (decimals > 0) EXPECT_NE(NpvShownAt(text, Fixed(rate, decimals - 1)), "0.00");
+    if (decimals > 0) {
+      EXPECT_NE(NpvShownAt(text, Fixed(rate, decimals - 1)), "0.00");
+    }
     EXPECT_LE(outcome.evaluations, kGoalSeekWorkLimit + 40);
   }
 }
