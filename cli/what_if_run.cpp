@@ -57,6 +57,60 @@ class TimeLimit {
   std::size_t firstDone_ = 0;
   std::clock_t start_ = 0;
 };
+
+std::vector<std::pair<int, std::u16string>> FieldsOf(const FormSpec& form,
+                                                     const std::vector<std::string>& fields) {
+  std::vector<std::pair<int, std::u16string>> texts;
+  for (const std::string& field : fields) {
+    const auto equals = field.find('=');
+    if (equals == std::string::npos) {
+      throw UsageError("expected NAME=TEXT or ID=TEXT, got " + Quoted(field));
+    }
+    const Input* input = InputByKey(form, std::string_view(field).substr(0, equals));
+    if (input == nullptr) {
+      throw UsageError("field " + Quoted(field.substr(0, equals)) + " is no input of " +
+                       std::string(form.className) + "; its inputs are " + InputNames(form));
+    }
+    texts.emplace_back(input->id, U16(field.substr(equals + 1)));
+  }
+  return texts;
+}
+
+const Input& InputNamed(const FormSpec& form, std::string_view key) {
+  const Input* input = InputByKey(form, key);
+  if (input == nullptr) {
+    throw UsageError(Quoted(key) + " is no input of " + std::string(form.className) +
+                     "; its inputs are " + InputNames(form));
+  }
+  return *input;
+}
+
+const Result& ResultNamed(const FormSpec& form, std::string_view key) {
+  const Result* result = ResultByKey(form, key);
+  if (result == nullptr) {
+    throw UsageError(Quoted(key) + " is no result of " + std::string(form.className) +
+                     "; its results are " + ResultNames(form));
+  }
+  return *result;
+}
+
+nlohmann::ordered_json GridJson(const WhatIfGrid& grid) {
+  const auto axis = [](const VariedInput& varied) {
+    return nlohmann::ordered_json{{"input", std::string(varied.input->name)},
+                                  {"values", varied.values}};
+  };
+  nlohmann::ordered_json results = nlohmann::ordered_json::array();
+  for (const Result* result : grid.results) results.push_back(std::string(result->name));
+  return {{"form", grid.form},
+          {"section", std::string(grid.section->name)},
+          {"rows", axis(grid.varied[0])},
+          {"columns", grid.varied.size() > 1 ? axis(grid.varied[1]) : nullptr},
+          {"results", results},
+          {"cells", grid.cells},
+          {"note", grid.note.empty() ? nlohmann::ordered_json(nullptr)
+                                     : nlohmann::ordered_json(grid.note)}};
+}
+
 }  // namespace
 
 VaryArgument ParseVary(std::string_view argument) {

@@ -127,8 +127,10 @@ std::optional<WhatIfGrid> RunWithProgress(const WhatIfRequest& request, QWidget*
   progress.setMinimumDuration(500);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
-  QObject::connect(&progress, &QProgressDialog::canceled,
-                   [&cancelled] { cancelled.store(true, std::memory_order_relaxed); });
+  // Cancel, Escape and closing the window all stop the run.
+  const auto cancel = [&cancelled] { cancelled.store(true, std::memory_order_relaxed); };
+  QObject::connect(&progress, &QProgressDialog::canceled, cancel);
+  QObject::connect(&progress, &QDialog::rejected, cancel);
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] {
     const std::size_t of = total.load(std::memory_order_relaxed);

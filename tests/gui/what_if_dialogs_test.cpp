@@ -198,6 +198,36 @@ TEST(WhatIfDialogs, GoalSeekFromTheKeyboardWritesTheInputAndPressesTheSection) {
   EXPECT_EQ(form.text("net_profit"), "45");
 }
 
+// The rate written is rounded; the worksheet keeps the solution in full behind it.
+TEST(WhatIfDialogs, GoalSeekKeepsTheSolutionInFullBehindTheRoundedText) {
+  OpenForm form("CASH_FLOWS");
+  form.type("flows", "-1000;300;400;500");
+  form.type("rate", "10");
+  QWidget* window = form.window()->window();
+  ShowActive(window);
+  {
+    ModalDriver driver;
+    driver.closeOtherMessagesByKey();  // the note of the solution in full
+    driver.expect(
+        "the goal seek dialog", [](QWidget* w) { return HasObjectName(w, "goal-seek-dialog"); },
+        [](QWidget* w) {
+          auto* dialog = qobject_cast<GoalSeekDialog*>(w);
+          ASSERT_NE(dialog, nullptr);
+          TypeText(dialog->target(), "0");
+          PressKey(dialog->target(), Qt::Key_Return);
+        });
+    PressShortcut(window, kGoalSeekShortcut);
+  }
+  EXPECT_EQ(form.text("rate"), "8.8963");
+  EXPECT_EQ(form.text("npv"), "0.00");
+  const auto* calculator = dynamic_cast<const CalculatorForm*>(form.dialog.get());
+  ASSERT_NE(calculator, nullptr);
+  const std::optional<double> full =
+      calculator->fieldMemory().valueBehind(form.id("rate"), u"8.8963");
+  ASSERT_TRUE(full.has_value());
+  EXPECT_NEAR(*full, 8.896339469, 1e-9);
+}
+
 TEST(WhatIfDialogs, AFormsScheduleWindowOffersBothAndRunsThemOverTheForm) {
   OpenForm planner("LOAN_PLANNER");
   planner.type("amount", "1000");
