@@ -1,12 +1,16 @@
 // What-if tables and goal seek.
-// Targets: a 100 x 100 grid of the mortgage form under 20 ms; goal seek on
-// any form under 100 us.
+// Targets: a 100 x 100 grid of the mortgage form under 20 ms; the largest
+// table allowed (1,000,000 figures) in seconds and a few hundred MB; goal
+// seek on any form under 100 us.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
 
 #include "app/catalogue.h"
+#include "forms/goal_seek.h"
+#include "forms/schedule.h"
 #include "forms/what_if.h"
 
 namespace vertora {
@@ -24,6 +28,48 @@ void BM_WhatIfMortgageGrid(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100 * 100);
 }
 BENCHMARK(BM_WhatIfMortgageGrid)->Unit(benchmark::kMillisecond);
+
+// The largest tables allowed, through to the schedule the window and
+// --table show: ROA over a million net profits, and every one of the 17
+// statistics over 58,823 values of x. Peak memory is the process's: run
+// one at a time (--benchmark_filter=WhatIfLargest/Roa) for its own figure.
+struct LargestCase {
+  const char* form;
+  std::vector<std::pair<int, std::u16string>> fields;
+  const char* input;
+  const char* values;
+  std::vector<const char*> results;  // all of the section's when empty
+};
+
+void BM_WhatIfLargestTable(benchmark::State& state, const LargestCase& c) {
+  const FormSpec& form = *FindForm(c.form);
+  WhatIfRequest request{&form, c.fields, {{form.inputNamed(c.input), ValuesOf(c.values)}}, {}};
+  for (const char* name : c.results) request.results.push_back(form.resultNamed(name));
+  if (request.results.empty()) {
+    for (const Result& result : form.sections.front().results) request.results.push_back(&result);
+  }
+  std::size_t figures = 0;
+  for (auto _ : state) {
+    const WhatIfGrid grid = RunWhatIf(request);
+    const Schedule schedule = WhatIfSchedule(grid, request.fields);
+    figures = grid.cells.size() * grid.cells.front().size();
+    benchmark::DoNotOptimize(schedule.rows.data());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["figures"] = static_cast<double>(figures);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK_CAPTURE(BM_WhatIfLargestTable, Roa,
+                  LargestCase{
+                      "ROA_3_2", {{1018, u"300"}}, "net_profit", "1:1000000:1", {"roa_pct"}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(
+    BM_WhatIfLargestTable, StatisticsEveryResult,
+    LargestCase{"STATISTICS", {{1661, u"1,2;2,4.5;3,5.5;4,8.25;5,9.75"}}, "x_new", "0:58822:1", {}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 struct SeekCase {
   const char* form;

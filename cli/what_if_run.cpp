@@ -1,15 +1,62 @@
 #include "cli/what_if_run.h"
 
+#include <cmath>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
 #include "cli/form_info.h"
 #include "cli/usage_error.h"
+#include "forms/goal_seek.h"
+#include "forms/section_host.h"
 #include "forms/utf.h"
 #include "forms/what_if.h"
 
 namespace vertora {
 namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Refuses a run whose cells so far show it would take longer than allowed,
+// so that a slow form's table ends soon with a message, not in hours. The
+// pace is in processor time from the first cell on: a busy machine's wait
+// is not the table's work. However the cells' cost grows, a run ends within
+// about the time allowed, since its time so far is part of the estimate.
+class TimeLimit {
+ public:
+  explicit TimeLimit(double secondsAllowed) : allowed_(secondsAllowed) {}
+
+  bool operator()(std::size_t done, std::size_t total) {
+    if (calls_++ == 0) {
+      start_ = std::clock();
+      firstDone_ = done;
+      return true;
+    }
+    if (calls_ % 16 != 0) return true;  // the clock costs as much as a quick cell
+    const double elapsed = static_cast<double>(std::clock() - start_) / CLOCKS_PER_SEC;
+    constexpr double kJudgedAfter = 0.25;  // seconds: enough cells to know their pace
+    if (elapsed < kJudgedAfter) return true;
+    const double perFigure = elapsed / static_cast<double>(done - firstDone_);
+    const double expected = perFigure * static_cast<double>(total);
+    if (expected > allowed_) {
+      throw WhatIfError("the table would take about " + ShortNumber(std::round(expected)) +
+                        " s at " + ShortNumber(std::round(perFigure * 1e6) / 1e3) +
+                        " ms a figure; at most " + ShortNumber(allowed_) +
+                        " s: ask for fewer values");
+    }
+    return true;
+  }
+
+ private:
+  double allowed_;
+  std::size_t calls_ = 0;
+  std::size_t firstDone_ = 0;
+  std::clock_t start_ = 0;
+};
 
 std::vector<std::pair<int, std::u16string>> FieldsOf(const FormSpec& form,
                                                      const std::vector<std::string>& fields) {
@@ -66,6 +113,23 @@ nlohmann::ordered_json GridJson(const WhatIfGrid& grid) {
 
 }  // namespace
 
+VaryArgument ParseVary(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string_view::npos || Trimmed(argument.substr(0, equals)).empty()) {
+    throw WhatIfError("expected NAME=FROM:TO:STEP or NAME=LIST, got " + Quote(argument));
+  }
+  return {std::string(Trimmed(argument.substr(0, equals))), ValuesOf(argument.substr(equals + 1))};
+}
+
+TargetArgument ParseTarget(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string_view::npos || Trimmed(argument.substr(0, equals)).empty()) {
+    throw WhatIfError("expected RESULT=VALUE, got " + Quote(argument));
+  }
+  return {std::string(Trimmed(argument.substr(0, equals))),
+          TargetValue(argument.substr(equals + 1))};
+}
+
 int RunWhatIfTable(const FormSpec& form, const WhatIfOptions& options, std::ostream& out,
                    std::ostream& err) {
   WhatIfRequest request;
@@ -83,7 +147,7 @@ int RunWhatIfTable(const FormSpec& form, const WhatIfOptions& options, std::ostr
       if (comma == std::string_view::npos) break;
       start = comma + 1;
     }
-    const WhatIfGrid grid = RunWhatIf(request);
+    const WhatIfGrid grid = RunWhatIf(request, TimeLimit(options.secondsAllowed));
     if (options.json) {
       out << JsonLine(GridJson(grid)) << '\n';
     } else if (options.table == "csv") {

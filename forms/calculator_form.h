@@ -219,6 +219,7 @@ class CalculatorForm : public Dialog {
   const FormSpec& form() const { return form_; }
   // The full values behind the figures this window's solves wrote.
   const FieldMemory& fieldMemory() const { return memory_; }
+  FieldMemory& fieldMemory() { return memory_; }
 
  private:
   const FormSpec& form_;

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "app/catalogue.h"
+#include "cli/what_if_run.h"
+#include "forms/goal_seek.h"
 #include "forms/number_text.h"
 #include "forms/what_if.h"
 #include "fuzz/fuzz_support.h"
@@ -29,7 +31,7 @@ void CheckVary(std::string_view text) {
   try {
     const VaryArgument vary = ParseVary(text);
     Require(!vary.input.empty(), "an accepted --vary names an input");
-    Require(!vary.values.empty() && vary.values.size() <= kMaxWhatIfCells, "1 to 1e6 values");
+    Require(!vary.values.empty() && vary.values.size() <= kMaxWhatIfValues, "1 to 1e6 values");
     const std::string_view values = text.substr(text.find('=') + 1);
     if (values.find(':') != std::string_view::npos) {
       for (const std::string& value : vary.values) Require(IsDecimal(value), "decimal values");

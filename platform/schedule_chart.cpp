@@ -36,6 +36,43 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
+// More columns than any screen gives a plot: a line of more points than
+// this draws no detail the eye could see, only the time and memory it costs.
+constexpr std::size_t kMostColumns = 4096;
+
+// A line of any length as at most two points a column: the lowest and the
+// highest of each run of neighbouring points, in their order, so that every
+// peak and trough stays where it was.
+QList<QPointF> DrawnPoints(const std::vector<ChartPoint>& points) {
+  QList<QPointF> drawn;
+  if (points.size() <= 2 * kMostColumns) {
+    drawn.reserve(static_cast<qsizetype>(points.size()));
+    for (const ChartPoint& point : points) drawn << QPointF(point.x, point.y);
+    return drawn;
+  }
+  drawn.reserve(2 * kMostColumns + 2);
+  const auto add = [&drawn](const ChartPoint& point) {
+    if (drawn.isEmpty() || drawn.back() != QPointF(point.x, point.y)) {
+      drawn << QPointF(point.x, point.y);
+    }
+  };
+  add(points.front());  // the ends keep the line's span
+  const std::size_t run = (points.size() + kMostColumns - 1) / kMostColumns;
+  for (std::size_t first = 0; first < points.size(); first += run) {
+    const auto begin = points.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end =
+        points.begin() + static_cast<std::ptrdiff_t>(std::min(first + run, points.size()));
+    const auto [low, high] = std::minmax_element(
+        begin, end, [](const ChartPoint& a, const ChartPoint& b) { return a.y < b.y; });
+    const auto firstOfTwo = std::min(low, high);
+    const auto secondOfTwo = std::max(low, high);
+    add(*firstOfTwo);
+    add(*secondOfTwo);
+  }
+  add(points.back());
+  return drawn;
+}
+
 // The width a label takes as Qt Charts measures it: in a text document
 // with its margin on either side, and a little to spare.
 qreal LabelWidth(const QFontMetricsF& metrics, const QString& label) {
@@ -229,12 +266,11 @@ std::unique_ptr<QChart> BalanceChart(const ScheduleChartFigures& figures, const 
     auto* drawn = new QLineSeries;
     drawn->setName(Text(line.name));
     if (!figures.lines.empty()) drawn->setObjectName(kOneOfManyLines);
-    QList<QPointF> points;
-    for (const ChartPoint& point : line.points) {
-      points << QPointF(point.x, point.y);
-      figuresUp << point.y;
-      low = any ? std::min(low, point.x) : point.x;
-      high = any ? std::max(high, point.x) : point.x;
+    const QList<QPointF> points = DrawnPoints(line.points);
+    for (const QPointF& point : points) {
+      figuresUp << point.y();
+      low = any ? std::min(low, point.x()) : point.x();
+      high = any ? std::max(high, point.x()) : point.x();
       any = true;
     }
     drawn->replace(points);
@@ -300,7 +336,7 @@ std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QF
     auto* series = new QLineSeries;
     series->setObjectName(kOneOfManyLines);
     series->setName(Text(line.name));
-    for (const ChartPoint& point : line.points) series->append(point.x, point.y);
+    series->replace(DrawnPoints(line.points));
     chart->addSeries(series);
     series->attachAxis(across);
     series->attachAxis(values);

@@ -3,15 +3,24 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <new>
+#include <optional>
 
+#include "forms/goal_seek.h"
 #include "forms/utf.h"
 #include "forms/what_if.h"
 #include "platform/qt_dialog_host.h"
@@ -81,6 +90,63 @@ void Complain(QWidget* owner, const QString& caption, const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, caption, QString::fromStdString(text), QMessageBox::Ok,
                   owner);
   box.exec();
+}
+
+// Runs the table off the interface thread, which shows its progress with a
+// Cancel button (after half a second: a quick table opens without it) and
+// stays responsive. Nothing when cancelled; throws WhatIfError as the run does.
+std::optional<WhatIfGrid> RunWithProgress(const WhatIfRequest& request, QWidget* owner) {
+  std::atomic<std::size_t> done{0};
+  std::atomic<std::size_t> total{0};
+  std::atomic<bool> cancelled{false};
+  std::optional<WhatIfGrid> grid;
+  std::optional<std::string> fault;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    try {
+      grid = RunWhatIf(request, [&](std::size_t doneNow, std::size_t totalNow) {
+        done.store(doneNow, std::memory_order_relaxed);
+        total.store(totalNow, std::memory_order_relaxed);
+        return !cancelled.load(std::memory_order_relaxed);
+      });
+    } catch (const WhatIfCancelled&) {
+      grid.reset();
+    } catch (const WhatIfError& error) {
+      fault = error.what();
+    } catch (const std::bad_alloc&) {
+      fault = "there is not enough memory for the table";
+    } catch (const std::exception& error) {
+      fault = std::string("the table could not be computed: ") + error.what();
+    }
+  }));
+  constexpr int kSteps = 1000;
+  QProgressDialog progress(QStringLiteral("Computing the what-if table..."),
+                           QStringLiteral("Cancel"), 0, kSteps, owner);
+  progress.setObjectName(QStringLiteral("what-if-progress"));
+  progress.setWindowTitle(QStringLiteral("What-if table"));
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  // Cancel, Escape and closing the window all stop the run.
+  const auto cancel = [&cancelled] { cancelled.store(true, std::memory_order_relaxed); };
+  QObject::connect(&progress, &QProgressDialog::canceled, cancel);
+  QObject::connect(&progress, &QDialog::rejected, cancel);
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const std::size_t of = total.load(std::memory_order_relaxed);
+    if (of > 0 && !cancelled.load(std::memory_order_relaxed)) {
+      progress.setValue(static_cast<int>(done.load(std::memory_order_relaxed) * kSteps / of));
+    }
+  });
+  QEventLoop loop;
+  QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  worker->start();
+  tick.start(50);
+  loop.exec();
+  worker->wait();
+  if (fault) throw WhatIfError(*fault);
+  if (cancelled.load()) return std::nullopt;
+  return grid;
 }
 
 template <typename CommandDialog>
@@ -176,9 +242,10 @@ void WhatIfDialog::accept() {
         if (result->id == id) request.results.push_back(result);
       }
     }
-    const WhatIfGrid grid = RunWhatIf(request);
+    const std::optional<WhatIfGrid> grid = RunWithProgress(request, this);
+    if (!grid) return;  // cancelled: the dialog stays, to ask for less
     QDialog::accept();
-    ShowScheduleWindow(WhatIfSchedule(grid, request.fields), parentWidget());
+    ShowScheduleWindow(WhatIfSchedule(*grid, request.fields), parentWidget());
   } catch (const WhatIfError& fault) {
     Complain(this, windowTitle(), fault.what());
   }
@@ -221,7 +288,7 @@ void GoalSeekDialog::accept() {
   }
   GoalSeekOutcome outcome;
   try {
-    request.target = ParseTarget("target=" + target_->text().toStdString()).value;
+    request.target = TargetValue(target_->text().toStdString());
     outcome = GoalSeek(request);
   } catch (const WhatIfError& fault) {
     Complain(this, windowTitle(), fault.what());
@@ -232,8 +299,13 @@ void GoalSeekDialog::accept() {
     return;
   }
   QDialog::accept();
-  // The value goes where the user would type it, and the section is pressed as OK would.
-  host_.setItemText(request.input->id, U16(outcome.inputText));
+  // The value goes where the user would type it, and the section is pressed as OK would; a
+  // worksheet keeps the solution in full behind the rounded text, as behind a solved figure.
+  const std::u16string written = U16(outcome.inputText);
+  host_.setItemText(request.input->id, written);
+  if (auto* calculator = dynamic_cast<CalculatorForm*>(&host_.dialog())) {
+    calculator->fieldMemory().remember(request.input->id, written, outcome.solution);
+  }
   for (const Section& section : form_.sections) {
     for (const Result& result : section.results) {
       if (&result == request.result) host_.runCommand(section.button);

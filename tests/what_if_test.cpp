@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/catalogue.h"
+#include "cli/usage_error.h"
+#include "cli/what_if_run.h"
+#include "forms/goal_seek.h"
 #include "tests/calc_run.h"
 
 namespace vertora {
@@ -114,9 +117,9 @@ TEST(WhatIfTable, EveryCellIsASingleRunOfTheForm) {
 }
 
 TEST(WhatIfTable, OneInputHasAColumnPerResultAndRejectionsGiveNaNAndANote) {
-  const CalcRun csv = Calc({"ROA_3_2", "total_assets=300", "--vary", "net_profit=-15,45",
-                            "--result", "roa_pct,1020", "--table", "csv"});
-  EXPECT_EQ(csv.out, "net_profit,roa_pct,roa_pct\n-15,-5.00,-5.00\n45,15.00,15.00\n");
+  const CalcRun csv = Calc({"CASH_FLOWS", "flows=-100;110", "--vary", "rate=0,10", "--result",
+                            "npv,1566", "--table", "csv"});
+  EXPECT_EQ(csv.out, "rate,npv,nfv\n0,10.00,10.00\n10,0.00,0.00\n");
 
   const CalcRun rejected = Calc({"ROA_3_2", "total_assets=300", "--vary", "net_profit=1,x,2",
                                  "--result", "roa_pct", "--json"});
@@ -139,6 +142,11 @@ TEST(WhatIfTable, UsageErrors) {
       {"ROA_3_2", "--vary", "net_profit=1,2"},                           // no result
       {"ROA_3_2", "--vary", "net_profit=0:999:1", "--vary", "total_assets=0:1000:1", "--result",
        "roa_pct"},  // 1000 x 1001 cells
+      // 58,824 rows of 17 results: the cap counts figures
+      {"STATISTICS", "data=1;2", "--vary", "x_new=0:58823:1", "--result",
+       "n,mean_x,sd_x,sigma_x,sum_x,sum_x2,mean_y,sd_y,sigma_y,sum_y,sum_y2,a,b,r,r2,y_predicted,"
+       "x_predicted"},
+      {"ROA_3_2", "--vary", "net_profit=1,2", "--result", "roa_pct,1020"},  // asked twice
       {"ROA_3_2", "--vary", "net_profit=1", "--vary", "net_profit=2", "--result", "roa_pct"},
       {"ROA_3_2", "--vary", "net_profit=1", "--vary", "total_assets=2", "--result",
        "roa_pct,roa_pct"},
@@ -152,6 +160,44 @@ TEST(WhatIfTable, UsageErrors) {
     EXPECT_EQ(run.status, 2) << args[2];
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
   }
+}
+
+TEST(WhatIfTable, ProgressIsToldEachCellAndCanStopTheRun) {
+  const FormSpec& form = *FindForm("ROA_3_2");
+  const WhatIfRequest request{&form,
+                              {{1018, u"300"}},
+                              {{form.inputNamed("net_profit"), ValuesOf("1:100:1")}},
+                              {form.resultNamed("roa_pct")}};
+  std::vector<std::size_t> seen;
+  RunWhatIf(request, [&seen](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, 100u);
+    seen.push_back(done);
+    return true;
+  });
+  ASSERT_EQ(seen.size(), 100u);
+  EXPECT_EQ(seen.front(), 1u);
+  EXPECT_EQ(seen.back(), 100u);
+  EXPECT_THROW(RunWhatIf(request, [](std::size_t done, std::size_t) { return done < 10; }),
+               WhatIfCancelled);
+}
+
+// A slow form's table is refused once its first cells show it would run too long.
+TEST(WhatIfTable, TheCommandLineRefusesATableThatWouldRunTooLong) {
+  const FormSpec& form = *FindForm("LOAN_PLANNER");
+  WhatIfOptions options;
+  options.fields = {"amount=200000", "rate=6"};
+  options.vary = {"payments=9000:10000:1", "rate=1:5:1"};
+  options.results = "payment";
+  options.secondsAllowed = 0.5;
+  std::ostringstream out, err;
+  try {
+    RunWhatIfTable(form, options, out, err);
+    ADD_FAILURE() << "a run of some 30 s went ahead";
+  } catch (const UsageError& error) {
+    EXPECT_NE(std::string(error.what()).find("the table would take about "), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST(GoalSeek, FindsTheInputThatShowsTheTarget) {

@@ -14,7 +14,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "app/catalogue.h"
 #include "forms/what_if.h"
@@ -105,6 +107,47 @@ TEST(WhatIfDialogs, ATwoInputTableFromTheKeyboardOpensInTheScheduleWindow) {
   EXPECT_EQ(chartLines, 3) << "a line per column value";
 }
 
+// A table of seconds runs off the interface thread: its progress shows with
+// Cancel, and Cancel leaves the dialog open to ask for less.
+TEST(WhatIfDialogs, ALongTableShowsItsProgressAndCancelStopsIt) {
+  OpenForm planner("LOAN_PLANNER");
+  planner.type("amount", "200000");
+  planner.type("rate", "6");
+  QWidget* window = planner.window()->window();
+  ShowActive(window);
+  bool stillAsking = false;
+  int progressShown = 0;
+  {
+    ModalDriver driver;
+    driver.expect(
+        "the what-if dialog", [](QWidget* w) { return HasObjectName(w, "what-if-dialog"); },
+        [&](QWidget* w) {
+          auto* dialog = qobject_cast<WhatIfDialog*>(w);
+          ASSERT_NE(dialog, nullptr);
+          dialog->rowInput()->setCurrentIndex(dialog->rowInput()->findData(1573));
+          TypeText(dialog->rowValues(), "1:10000:1");  // a minute and more of loans
+          PressKey(dialog->rowValues(), Qt::Key_Return);
+          stillAsking = dialog->isVisible();
+          PressKey(dialog, Qt::Key_Escape);
+        });
+    driver.expect(
+        "its progress", [](QWidget* w) { return HasObjectName(w, "what-if-progress"); },
+        [&](QWidget* w) {
+          auto* progress = qobject_cast<QProgressDialog*>(w);
+          ASSERT_NE(progress, nullptr);
+          ++progressShown;
+          QTimer::singleShot(300, progress, [progress] { PressKey(progress, Qt::Key_Escape); });
+        });
+    PressShortcut(window, kWhatIfShortcut);
+  }
+  EXPECT_EQ(progressShown, 1);
+  EXPECT_TRUE(stillAsking);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<ScheduleWindow*>(top) != nullptr && top->isVisible())
+        << "no table opens when cancelled";
+  }
+}
+
 TEST(WhatIfDialogs, GoalSeekFromTheKeyboardWritesTheInputAndPressesTheSection) {
   OpenForm form("ROA_3_2");
   form.type("total_assets", "300");
@@ -153,6 +196,36 @@ TEST(WhatIfDialogs, GoalSeekFromTheKeyboardWritesTheInputAndPressesTheSection) {
     PressShortcut(window, kGoalSeekShortcut);
   }
   EXPECT_EQ(form.text("net_profit"), "45");
+}
+
+// The rate written is rounded; the worksheet keeps the solution in full behind it.
+TEST(WhatIfDialogs, GoalSeekKeepsTheSolutionInFullBehindTheRoundedText) {
+  OpenForm form("CASH_FLOWS");
+  form.type("flows", "-1000;300;400;500");
+  form.type("rate", "10");
+  QWidget* window = form.window()->window();
+  ShowActive(window);
+  {
+    ModalDriver driver;
+    driver.closeOtherMessagesByKey();  // the note of the solution in full
+    driver.expect(
+        "the goal seek dialog", [](QWidget* w) { return HasObjectName(w, "goal-seek-dialog"); },
+        [](QWidget* w) {
+          auto* dialog = qobject_cast<GoalSeekDialog*>(w);
+          ASSERT_NE(dialog, nullptr);
+          TypeText(dialog->target(), "0");
+          PressKey(dialog->target(), Qt::Key_Return);
+        });
+    PressShortcut(window, kGoalSeekShortcut);
+  }
+  EXPECT_EQ(form.text("rate"), "8.8963");
+  EXPECT_EQ(form.text("npv"), "0.00");
+  const auto* calculator = dynamic_cast<const CalculatorForm*>(form.dialog.get());
+  ASSERT_NE(calculator, nullptr);
+  const std::optional<double> full =
+      calculator->fieldMemory().valueBehind(form.id("rate"), u"8.8963");
+  ASSERT_TRUE(full.has_value());
+  EXPECT_NEAR(*full, 8.896339469, 1e-9);
 }
 
 TEST(WhatIfDialogs, AFormsScheduleWindowOffersBothAndRunsThemOverTheForm) {
