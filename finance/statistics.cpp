@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "finance/amount_list.h"
-#include "finance/decimal_text.h"
+#include "finance/decimal_sums.h"
 
 namespace vertora {
 namespace {
@@ -185,85 +184,6 @@ void CompensatedSum::add(double value) {
   sum_ = total;
 }
 
-namespace {
-
-__extension__ typedef unsigned __int128 Uint128;
-
-// Sums of decimals m / 10^k kept exactly, one pair of 128-bit sums a scale:
-// a figure's digits m stay below 2^53, so 100,000 squares fit.
-class DecimalSums {
- public:
-  void add(double value) {
-    std::int64_t digits = 0;
-    int scale = lastScale_;
-    const bool found =
-        (scale > 0 ? DigitsAt(value, scale, digits) && !DigitsAt(value, scale - 1, digits)
-                   : DigitsAt(value, 0, digits)) ||
-        Search(value, scale);
-    if (!found) {
-      const ExactNumber exact = ExactOfShortestDecimal(value);
-      others_ += exact;
-      otherSquares_ += exact * exact;
-      return;
-    }
-    DigitsAt(value, scale, digits);
-    lastScale_ = scale;
-    sums_[static_cast<std::size_t>(scale)] += digits;
-    squares_[static_cast<std::size_t>(scale)] += static_cast<Int128>(digits) * digits;
-  }
-
-  ExactNumber sum() const { return Total(sums_, 1) + others_; }
-  ExactNumber sumOfSquares() const { return Total(squares_, 2) + otherSquares_; }
-
- private:
-  static constexpr int kMaxScale = 17;
-  static constexpr double kPowersOfTen[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                                         1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-
-  // Whether value is the double of digits / 10^scale, with digits below 2^53.
-  static bool DigitsAt(double value, int scale, std::int64_t& digits) {
-    const double power = kPowersOfTen[scale];
-    const double scaled = std::nearbyint(value * power);
-    if (!(std::abs(scaled) < 9007199254740992.0)) return false;
-    digits = static_cast<std::int64_t>(scaled);
-    return scaled / power == value;
-  }
-
-  static bool Search(double value, int& scale) {
-    std::int64_t digits = 0;
-    for (scale = 0; scale <= kMaxScale; ++scale) {
-      if (DigitsAt(value, scale, digits)) return true;
-    }
-    return false;
-  }
-
-  // Each scale's sum over 10^(scale × power).
-  static ExactNumber Total(const std::array<Int128, kMaxScale + 1>& sums, int power) {
-    ExactNumber total = 0;
-    for (std::size_t k = 0; k < sums.size(); ++k) {
-      if (sums[k] == 0) continue;
-      const Uint128 magnitude =
-          sums[k] < 0 ? 0 - static_cast<Uint128>(sums[k]) : static_cast<Uint128>(sums[k]);
-      boost::multiprecision::cpp_int digits = static_cast<std::uint64_t>(magnitude >> 64);
-      digits = (digits << 64) + static_cast<std::uint64_t>(magnitude);
-      if (sums[k] < 0) digits = -digits;
-      total += ExactNumber(digits, boost::multiprecision::pow(
-                                       boost::multiprecision::cpp_int(10),
-                                       static_cast<unsigned>(k) * static_cast<unsigned>(power)));
-    }
-    return total;
-  }
-
-  int lastScale_ = 0;
-  std::array<Int128, kMaxScale + 1> sums_{};
-  std::array<Int128, kMaxScale + 1> squares_{};
-  ExactNumber others_ = 0;
-  ExactNumber otherSquares_ = 0;
-};
-
-}  // namespace
-
 Summary Summarize(std::span<const double> values) {
   Summary summary{.n = values.size()};
   if (values.empty()) return summary;
@@ -273,8 +193,8 @@ Summary Summarize(std::span<const double> values) {
   for (double v : values) {
     sum.add(v);
     squares.add(v * v);
-    exact.add(v);
   }
+  exact.add(values);
   const double n = static_cast<double>(values.size());
   summary.sum = sum.total();
   summary.sumOfSquares = squares.total();

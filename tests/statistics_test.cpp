@@ -112,6 +112,47 @@ TEST(Statistics, MeanFarFromZeroKeepsItsLastDigits) {
   EXPECT_EQ(RoundedHalfUpText(summary.exactSum / 3, 4), "1000000000000.0233");
 }
 
+// Figures of every length, the 17-digit ones a calculation leaves, figures far
+// outside the usual scales, and a list whose squares pass 2^128 at one scale:
+// the sums are those of each figure's shortest decimal, exactly.
+TEST(Statistics, SumsOfAnyFiguresAreThoseOfTheirShortestDecimals) {
+  std::mt19937_64 random(17);
+  const auto spread = [&](double low, double high, int count) {
+    std::uniform_real_distribution<double> magnitude(low, high);
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i) {
+      const double value = std::pow(10.0, magnitude(random)) * (random() % 2 == 0 ? 1 : -1);
+      // Every fifth figure keeps only a few digits, so that the scale changes.
+      values.push_back(i % 5 == 0 ? std::round(value * 1e3) / 1e3 : value);
+    }
+    return values;
+  };
+  const struct Case {
+    const char* name;
+    std::vector<double> values;
+  } cases[] = {
+      {"computed, near one", spread(-1, 1, 2000)},
+      {"computed, from 1e-40 to 1e40", spread(-40, 40, 2000)},
+      {"a third of a cent and its neighbours", {0.0033333333333333335, 0.003, 1e-3, 0.1 + 0.2}},
+      {"beyond the scales", {1e300, -1e-300, 5e-324, 1.2345678901234567e25, 0.5}},
+      {"squares past 2^128", std::vector<double>(100000, -7.3031859454455255)},
+      {"ones and a long tail", {1, 1, 1, 1.0000000000000002, 1, 2.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExactNumber sum = 0;
+    ExactNumber squares = 0;
+    for (double value : c.values) {
+      const ExactNumber exact = ExactOfShortestDecimal(value);
+      sum += exact;
+      squares += exact * exact;
+    }
+    const Summary summary = Summarize(c.values);
+    EXPECT_EQ(summary.exactSum, sum);
+    EXPECT_EQ(summary.exactSumOfSquares, squares);
+  }
+}
+
 TEST(Statistics, OneFigureHasNoSampleSpread) {
   const Summary summary = Summarize(std::vector<double>{7});
   EXPECT_EQ(summary.mean, 7);
