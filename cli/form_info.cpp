@@ -1,6 +1,7 @@
 #include "cli/form_info.h"
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/catalogue.h"
 #include "forms/utf.h"
@@ -88,9 +89,22 @@ std::string RuleText(const Input& input) {
   return text;
 }
 
+// The description, line by line.
+void WriteFormDescriptionText(const FormSpec& form, std::ostream& out);
+
 }  // namespace
 
 void WriteFormDescription(const FormSpec& form, std::ostream& out) {
+  // Made whole before it is written, as the list is: a template read for a
+  // label must not come between a failed write and the caller's look at errno.
+  std::ostringstream text;
+  WriteFormDescriptionText(form, text);
+  out << text.str();
+}
+
+namespace {
+
+void WriteFormDescriptionText(const FormSpec& form, std::ostream& out) {
   out << form.className << "  template " << form.templateId << "  " << Quoted(CaptionOf(form))
       << '\n';
   for (const Section& section : form.sections) {
@@ -105,6 +119,8 @@ void WriteFormDescription(const FormSpec& form, std::ostream& out) {
     }
   }
 }
+
+}  // namespace
 
 void WriteFormDescriptionJson(const FormSpec& form, std::ostream& out) {
   using ordered = nlohmann::ordered_json;

@@ -113,9 +113,14 @@ void RunForm(ModalDriver& driver, const FormSpec& description, QWidget* form, in
   }
   EXPECT_EQ(Focus(), HostOf(form).control(section->button)) << "the first section's OK";
   if (section->action != nullptr) driver.expectWindow(kReportTemplateId, LeaveReport);
+  const std::u16string typed =
+      section->results.empty() ? u"" : HostOf(form).itemText(section->results.front().id);
+  const qsizetype messagesBefore = driver.seen().size();
   Key(Qt::Key_Return);
   if (worksheet && !section->results.empty()) {
-    EXPECT_FALSE(HostOf(form).itemText(section->results.front().id).empty());
+    // A press refused for the inputs left empty leaves its field as it was.
+    const std::u16string shown = HostOf(form).itemText(section->results.front().id);
+    EXPECT_TRUE(!shown.empty() || (shown == typed && driver.seen().size() > messagesBefore));
   } else if (!section->results.empty()) {
     ASSERT_TRUE(TabUntil(IsResult)) << "no result reached by Tab";
     EXPECT_FALSE(qobject_cast<QLineEdit*>(Focus())->text().isEmpty());

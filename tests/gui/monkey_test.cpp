@@ -168,6 +168,11 @@ HeadlessOutcome PressInMemory(const FormSpec& form, const Section& section,
   request.presses = {section.button};
   for (const Input& input : section.inputs)
     request.fields.emplace_back(input.id, before.at(input.id));
+  // A solver's own field, which a refused press leaves as it was.
+  for (const Result& result : section.results) {
+    if (form.input(result.id) != nullptr)
+      request.fields.emplace_back(result.id, before.at(result.id));
+  }
   return RunHeadless(form, request);
 }
 
@@ -218,7 +223,9 @@ void Monkey(const FormSpec& form, TextMonkey& texts, std::mt19937& random, Modal
         const std::u16string& shown = after.at(result.id);
         // A solver's field that another section solves holds what was typed.
         if (&other != &section && form.input(result.id) != nullptr) continue;
-        EXPECT_TRUE(IsResultFieldText(result.format, shown))
+        // A refused press leaves a solver's own field as it was typed.
+        const bool keptAsTyped = form.input(result.id) != nullptr && shown == before.at(result.id);
+        EXPECT_TRUE(keptAsTyped || IsResultFieldText(result.format, shown))
             << "result " << result.id << " holds "
             << QString::fromStdU16String(shown).toStdString();
         if (&other != &section) {
