@@ -74,7 +74,11 @@ class Probe {
       : section_(section), result_(*request.result), host_(SectionHost(section, request.fields)) {
     inputSlot_ = SlotOf(section, request.input->id);
     for (std::size_t i = 0; i < section.results.size(); ++i) {
-      if (&section.results[i] == request.result) resultSlot_ = section.inputs.size() + i;
+      if (&section.results[i] == request.result) {
+        resultSlot_ = section.inputs.size() + i;
+        // The seek reads this figure alone; a section may skip the others.
+        if (i < 64) wanted_ = ResultsWanted{1} << i;
+      }
     }
     target_ = request.target;
     if (result_.format != ResultFormat::Text) targetText_ = FormatResult(result_.format, target_);
@@ -90,7 +94,7 @@ class Probe {
     lastInput_ = text;
     AssignUtf8(host_.text(inputSlot_), text);
     host_.clearMessages();
-    RunSection(section_, host_, worksheet_, worksheet_ != nullptr ? &memory_ : nullptr);
+    RunSection(section_, host_, worksheet_, worksheet_ != nullptr ? &memory_ : nullptr, wanted_);
     gap_ = gapShown();
     return gap_;
   }
@@ -154,6 +158,7 @@ class Probe {
   double gap_ = kNaN;
   int evaluations_ = 0;
   std::string lastInput_;
+  ResultsWanted wanted_ = kEveryResult;
 };
 
 // A value in [a, b] (gaps of opposite signs) where the gap is zero, or the
