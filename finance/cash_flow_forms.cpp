@@ -106,18 +106,28 @@ void CashFlowMeasures(const SectionInput& in, SectionOutput& out) {
   const double finance = std::isnan(in.numbers[kFinanceRate]) ? rate : in.numbers[kFinanceRate];
   const double reinvest = std::isnan(in.numbers[kReinvestRate]) ? rate : in.numbers[kReinvestRate];
 
-  out.set(kNpv, NetPresentValue(flows, rate));
-  out.set(kNfv, NetFutureValue(flows, rate));
-  ShowRoots(InternalRatesOfReturn(flows), rate, u"IRR", kIrr, kIrrAll, out);
-  const double mirr = ModifiedInternalRate(flows, finance, reinvest);
-  if (std::isnan(mirr)) {
-    out.message(u"MIRR needs both positive and negative cash flows.");
-  } else {
-    out.set(kMirr, mirr);
+  // Each measure is worked out only where it is wanted: the roots alone
+  // cost more than all the others together.
+  if (out.wants(kNpv)) out.set(kNpv, NetPresentValue(flows, rate));
+  if (out.wants(kNfv)) out.set(kNfv, NetFutureValue(flows, rate));
+  if (out.wants(kIrr) || out.wants(kIrrAll)) {
+    ShowRoots(InternalRatesOfReturn(flows), rate, u"IRR", kIrr, kIrrAll, out);
   }
-  out.setText(kPayback, PaybackText(Payback(flows)));
-  out.setText(kDiscountedPayback, PaybackText(DiscountedPayback(flows, rate)));
-  out.set(kProfitabilityIndex, ProfitabilityIndex(flows, rate));
+  if (out.wants(kMirr)) {
+    const double mirr = ModifiedInternalRate(flows, finance, reinvest);
+    if (std::isnan(mirr)) {
+      out.message(u"MIRR needs both positive and negative cash flows.");
+    } else {
+      out.set(kMirr, mirr);
+    }
+  }
+  if (out.wants(kPayback)) out.setText(kPayback, PaybackText(Payback(flows)));
+  if (out.wants(kDiscountedPayback)) {
+    out.setText(kDiscountedPayback, PaybackText(DiscountedPayback(flows, rate)));
+  }
+  if (out.wants(kProfitabilityIndex)) {
+    out.set(kProfitabilityIndex, ProfitabilityIndex(flows, rate));
+  }
 }
 
 bool AtOrBelowMinus100(double percent) {
@@ -133,13 +143,15 @@ void DatedMeasures(const SectionInput& in, SectionOutput& out) {
   const std::vector<DatedFlow> flows =
       std::get<std::vector<DatedFlow>>(ParseDatedFlows(in.texts[kDatedFlows]));
   const double rate = in.numbers[kDatedRate];
-  out.set(kXnpv, DatedNetPresentValue(flows, rate));
-  if (DaySpan(flows) == 0) {
-    out.message(
-        u"All the dated cash flows fall on one date, so no rate changes their value: "
-        u"there is no XIRR.");
-  } else {
-    ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
+  if (out.wants(kXnpv)) out.set(kXnpv, DatedNetPresentValue(flows, rate));
+  if (out.wants(kXirr) || out.wants(kXirrAll)) {
+    if (DaySpan(flows) == 0) {
+      out.message(
+          u"All the dated cash flows fall on one date, so no rate changes their value: "
+          u"there is no XIRR.");
+    } else {
+      ShowRoots(DatedInternalRates(flows), rate, u"XIRR", kXirr, kXirrAll, out);
+    }
   }
   out.set(kDays, static_cast<double>(DaySpan(flows)));
 }

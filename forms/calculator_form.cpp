@@ -310,7 +310,7 @@ bool Rejects(const Input& input, std::u16string_view text) {
 }
 
 void RunSection(const Section& section, DialogHost& host, const FormSpec* worksheet,
-                FieldMemory* memory) {
+                FieldMemory* memory, ResultsWanted wanted) {
   // The largest section reads 24 fields (twelve months of units and expenses).
   std::array<double, 32> numbers{};
   const Values values(numbers.data(), section.inputs.size());
@@ -366,7 +366,7 @@ void RunSection(const Section& section, DialogHost& host, const FormSpec* worksh
   }
   if (section.action != nullptr) section.action(host, values);
   if (section.compute != nullptr) {
-    SectionOutput output(section, worksheet != nullptr ? worksheet->templateId : 0);
+    SectionOutput output(section, worksheet != nullptr ? worksheet->templateId : 0, wanted);
     section.compute({values, texts}, output);
     return output.deliver(host, memory);
   }

@@ -3,6 +3,7 @@
 // format), and one section handler runs every press of every form.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,6 +84,11 @@ struct Result {
 
 class SectionOutput;
 
+// Which of a section's results a press needs, one bit each by index: a
+// computing section may skip the work of the others (goal seek reads one).
+using ResultsWanted = std::uint64_t;
+inline constexpr ResultsWanted kEveryResult = ~ResultsWanted{0};
+
 // The full values behind the texts a form's sections wrote into their result
 // fields. A field whose text is still the one written reads as the full
 // value, so a figure solved in one section goes on at full precision into the
@@ -141,8 +147,13 @@ class SectionOutput {
   static constexpr int kDigitsOfADouble = 15;
 
   // `templateId` names the window whose labels the messages quote.
-  explicit SectionOutput(const Section& section, int templateId = 0)
-      : section_(section), templateId_(templateId) {}
+  explicit SectionOutput(const Section& section, int templateId = 0,
+                         ResultsWanted wanted = kEveryResult)
+      : section_(section), templateId_(templateId), wanted_(wanted) {}
+
+  // Whether the press needs the result; a result not wanted may be left
+  // unwritten, but one that is written must read as in a full press.
+  bool wants(std::size_t result) const { return result >= 64 || ((wanted_ >> result) & 1) != 0; }
 
   void set(std::size_t result, double value);
   // A figure worked out past a double's precision: `roundedText` is its
@@ -165,6 +176,7 @@ class SectionOutput {
  private:
   const Section& section_;
   int templateId_;
+  ResultsWanted wanted_;
   std::vector<std::optional<std::u16string>> texts_;
   std::vector<std::optional<double>> values_;  // the full value behind a figure's text
   // Text and caption; an empty caption is decided when delivered (too large to show).
@@ -207,8 +219,9 @@ bool Rejects(const Input& input, std::u16string_view text);
 // result too large to show; the other forms keep their runtime's texts.
 // With a memory, a number field still showing a figure written earlier reads
 // as that figure's full value, and the figures written now are remembered.
+// A computing section may leave the results not `wanted` showing "NaN".
 void RunSection(const Section& section, DialogHost& host, const FormSpec* worksheet = nullptr,
-                FieldMemory* memory = nullptr);
+                FieldMemory* memory = nullptr, ResultsWanted wanted = kEveryResult);
 
 // A window running one form: each section's button is bound to RunSection.
 // The form must outlive the window (the forms are static tables).

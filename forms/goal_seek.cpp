@@ -74,7 +74,11 @@ class Probe {
       : section_(section), result_(*request.result), host_(SectionHost(section, request.fields)) {
     inputSlot_ = SlotOf(section, request.input->id);
     for (std::size_t i = 0; i < section.results.size(); ++i) {
-      if (&section.results[i] == request.result) resultSlot_ = section.inputs.size() + i;
+      if (&section.results[i] == request.result) {
+        resultSlot_ = section.inputs.size() + i;
+        // The seek reads this figure alone; a section may skip the others.
+        if (i < 64) wanted_ = ResultsWanted{1} << i;
+      }
     }
     target_ = request.target;
     if (result_.format != ResultFormat::Text) targetText_ = FormatResult(result_.format, target_);
@@ -83,24 +87,15 @@ class Probe {
   }
 
   double press(const std::string& text) {
+    // The written text is often the value the refinement ended on: a press
+    // that would repeat the last one is not run again.
+    if (text == lastInput_ && evaluations_ > 0) return gap_;
     ++evaluations_;
+    lastInput_ = text;
     AssignUtf8(host_.text(inputSlot_), text);
     host_.clearMessages();
-    RunSection(section_, host_, worksheet_, worksheet_ != nullptr ? &memory_ : nullptr);
-    const std::u16string& shown = shownText();
-    gap_ = kNaN;
-    if (!IsSignedRealText(shown)) return gap_;
-    if (const std::optional<double> full = fullValue()) {
-      gap_ = *full - target_;
-      return gap_;
-    }
-    const double value = ParseNumber(shown);
-    gap_ = value - target_;
-    // A figure without a full value behind it equal to the target but not
-    // showing it ("-0.00" for 0) lies just beside it.
-    if (gap_ == 0 && !targetText_.empty() && shown != targetText_) {
-      gap_ = std::signbit(value) ? -kTiny : kTiny;
-    }
+    RunSection(section_, host_, worksheet_, worksheet_ != nullptr ? &memory_ : nullptr, wanted_);
+    gap_ = gapShown();
     return gap_;
   }
   double gap(double x) { return press(FixedText(x, whole_)); }
@@ -115,8 +110,22 @@ class Probe {
   bool spent() const { return evaluations_ >= kGoalSeekWorkLimit; }
 
  private:
+  // The gap of the figure the last run showed.
+  double gapShown() const {
+    const std::u16string& shown = host_.text(resultSlot_);
+    if (!IsSignedRealText(shown)) return kNaN;
+    if (const std::optional<double> full = fullValue()) return *full - target_;
+    const double value = ParseNumber(shown);
+    // A figure without a full value behind it equal to the target but not
+    // showing it ("-0.00" for 0) lies just beside it.
+    if (value == target_ && !targetText_.empty() && shown != targetText_) {
+      return std::signbit(value) ? -kTiny : kTiny;
+    }
+    return value - target_;
+  }
+
   std::optional<double> fullValue() const {
-    if (worksheet_ != nullptr) return memory_.valueBehind(result_.id, shownText());
+    if (worksheet_ != nullptr) return memory_.valueBehind(result_.id, host_.text(resultSlot_));
     if (result_.formula == nullptr || section_.compute != nullptr) return std::nullopt;
     // The section showed a figure, so every input passed its rule.
     std::array<double, 32> numbers{};
@@ -148,6 +157,8 @@ class Probe {
   const FormSpec* worksheet_ = nullptr;
   double gap_ = kNaN;
   int evaluations_ = 0;
+  std::string lastInput_;
+  ResultsWanted wanted_ = kEveryResult;
 };
 
 // A value in [a, b] (gaps of opposite signs) where the gap is zero, or the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/catalogue.h"
+#include "forms/section_host.h"
 #include "forms/utf.h"
 #include "tests/calc_run.h"
 
@@ -164,6 +165,54 @@ TEST(GoalSeek, OtherValuesAreNotedOnceWithoutTheOneWritten) {
   for (std::size_t i = 0; i < listed.size(); ++i) {
     EXPECT_NE(listed[i], value) << note;
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(listed[i], listed[j]) << note;
+  }
+}
+
+// Goal seek asks a section for the one figure it reads; each figure, asked
+// for alone, must read as a full press shows it, full value behind included.
+TEST(GoalSeek, AFigureAskedForAloneReadsAsInAFullPress) {
+  std::mt19937 random(20261218);
+  // An outlay, then mostly receipts: most problems have a rate of return, some several.
+  std::uniform_int_distribution<int> outlay(1000, 20000);
+  std::uniform_int_distribution<int> amount(-3000, 6000);
+  std::uniform_int_distribution<int> count(1, 9);
+  std::uniform_int_distribution<int> rate(-99, 60);
+  std::uniform_int_distribution<int> day(0, 2000);
+  for (int problem = 0; problem < 40; ++problem) {
+    std::string periodic;
+    std::string dated;
+    const int flows = count(random);
+    for (int i = 0; i < flows; ++i) {
+      const std::string value = std::to_string(i == 0 ? -outlay(random) : amount(random));
+      periodic += (periodic.empty() ? "" : ";") + value;
+      const int date = day(random);
+      dated += "2026-" + std::string(date % 12 < 9 ? "0" : "") + std::to_string(date % 12 + 1) +
+               "-" + std::to_string(10 + date % 18) + " " + value + "\n";
+    }
+    const std::string rateText = std::to_string(rate(random)) + ".5";
+    const std::pair<const char*, std::vector<std::pair<int, std::u16string>>> cases[] = {
+        {"CASH_FLOWS", {{1561, U16(rateText)}, {1562, U16(periodic)}}},
+        {"DATED_CASH_FLOWS", {{1581, U16(rateText)}, {1582, U16(dated)}}},
+    };
+    for (const auto& [name, fields] : cases) {
+      const FormSpec& form = *FindForm(name);
+      const Section& section = form.sections.front();
+      SlotHost full = SectionHost(section, fields);
+      FieldMemory fullMemory;
+      RunSection(section, full, &form, &fullMemory);
+      for (std::size_t i = 0; i < section.results.size(); ++i) {
+        SCOPED_TRACE(std::string(name) + " " + periodic + " at " + rateText + ": " +
+                     std::string(section.results[i].name));
+        SlotHost alone = SectionHost(section, fields);
+        FieldMemory aloneMemory;
+        RunSection(section, alone, &form, &aloneMemory, ResultsWanted{1} << i);
+        const std::size_t slot = section.inputs.size() + i;
+        EXPECT_EQ(Utf16ToUtf8(alone.text(slot)), Utf16ToUtf8(full.text(slot)));
+        const int id = section.results[i].id;
+        EXPECT_EQ(aloneMemory.valueBehind(id, alone.text(slot)),
+                  fullMemory.valueBehind(id, full.text(slot)));
+      }
+    }
   }
 }
 
