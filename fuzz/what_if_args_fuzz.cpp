@@ -67,7 +67,9 @@ void CheckTarget(std::string_view text) {
                                               roa.resultNamed("roa_pct"),
                                               target.value});
     if (outcome.found) {
-      const std::u16string shown = FormatResult(ResultFormat::TwoDecimals, target.value);
+      // A target of -0.00 is reached where the result shows 0.00: the seek never lands on "-0.00".
+      const std::u16string shown =
+          FormatResultWithoutNegativeZero(ResultFormat::TwoDecimals, target.value);
       Require(outcome.resultText == std::string(shown.begin(), shown.end()),
               "a found value shows the target");
     } else {
