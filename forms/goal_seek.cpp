@@ -81,7 +81,9 @@ class Probe {
       }
     }
     target_ = request.target;
-    if (result_.format != ResultFormat::Text) targetText_ = FormatResult(result_.format, target_);
+    if (result_.format != ResultFormat::Text) {
+      targetText_ = FormatResultWithoutNegativeZero(result_.format, target_);  // never "-0.00"
+    }
     whole_ = SoughtRule(section.inputs[inputSlot_]) == InputRule::Natural;
     worksheet_ = request.form->isWorksheet() ? request.form : nullptr;
   }
