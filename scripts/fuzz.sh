@@ -33,7 +33,7 @@ declare -A runs=(
   [loan_schedule]=20000
   [parse_number]=60000
   [scenario_reader]=30000
-  [what_if_args]=30000
+  [what_if_args]=6000   # each input runs a goal seek: about 60 a second under the sanitizers
 )
 
 # Address randomisation off where the machine allows it (some containers refuse the call).
