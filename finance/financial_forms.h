@@ -18,12 +18,17 @@ std::span<const FormSpec> CashFlowForms();
 // The loan planner (LOAN_PLANNER): a loan's schedule to the cent.
 std::span<const FormSpec> LoanPlannerForms();
 
-// Depreciation schedules (DEPRECIATION) and bond price and yield (BOND).
-std::span<const FormSpec> DepreciationBondForms();
+// Depreciation schedules (DEPRECIATION).
+std::span<const FormSpec> DepreciationForms();
 
-// Days between dates and a date plus days (DATE); one- and two-variable
-// statistics with four regressions (STATISTICS).
-std::span<const FormSpec> DateStatisticsForms();
+// Bond price and yield, accrued interest, durations and coupon dates (BOND).
+std::span<const FormSpec> BondForms();
+
+// Days between dates and a date plus days (DATE).
+std::span<const FormSpec> DateForms();
+
+// One- and two-variable statistics with four regressions (STATISTICS).
+std::span<const FormSpec> StatisticsForms();
 
 // Worksheets of solve keys: profit margin and markup (PROFIT_MARGIN),
 // percent and compound change (PERCENT_CHANGE), break-even (BREAK_EVEN).
