@@ -263,10 +263,12 @@ constexpr std::array<KeyField, 5> kBreakEven = {{
        if (*v[kQuantity] == 0) return {.problem = kNoQuantity};
        return {*v[kVariable] + (*v[kProfit] + *v[kFixed]) / *v[kQuantity]};
      }},
+    // An empty profit asks for the break-even point itself: profit 0.
     {1744, "profit", S, u"Profit must be a real number !!!", u"", Money, 74, "solve_profit",
      [](FieldValues v) -> KeySolution {
        return {*v[kQuantity] * (*v[kUnitPrice] - *v[kVariable]) - *v[kFixed]};
-     }},
+     },
+     0, 0},
     {1745, "quantity", U, u"Quantity must be an unsigned real number !!!",
      u"The profit is below minus the fixed costs: even a quantity of zero earns more, so no "
      u"quantity reaches it !!!",
