@@ -4,7 +4,7 @@
 // out exactly; only a power with a fractional exponent is taken in 50
 // digits, and where that lands on a half it is checked exactly.
 #include <array>
-#include <boost/multiprecision/cpp_dec_float.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,7 +17,7 @@ namespace {
 
 using namespace rules;
 using boost::multiprecision::cpp_int;
-using Precise = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>,
+using Precise = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<50>,
                                               boost::multiprecision::et_off>;
 constexpr auto Money = ResultFormat::TwoDecimals;
 constexpr auto Four = ResultFormat::FourDecimals;
