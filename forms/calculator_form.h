@@ -72,6 +72,9 @@ struct Guard {
 
 inline constexpr char16_t kNaNText[] = u"NaN";
 
+// What the user calls a control: its label in the form's window, else its name.
+std::u16string FieldLabelOf(int templateId, std::string_view name, int controlId);
+
 struct Result {
   int id = 0;
   std::string_view name;
