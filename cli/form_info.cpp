@@ -7,14 +7,6 @@
 #include "forms/utf.h"
 
 namespace vertora {
-namespace {
-
-std::string_view CaptionOf(const FormSpec& form) {
-  return FormCaption(form);
-}
-
-}  // namespace
-
 std::string_view RuleName(InputRule rule) {
   switch (rule) {
     case InputRule::Natural:
@@ -52,15 +44,16 @@ std::string Quoted(std::string_view text) {
 }
 
 void WriteFormList(std::ostream& out) {
-  // Made whole before it is written: reading the templates for the captions
-  // must not come between a failed write and the caller's look at errno.
+  // Made whole before it is written, so that one write fails or succeeds
+  // before the caller looks at errno. The captions come from the forms: no
+  // template is read.
   std::string list;
   for (const FormSpec* form : AllForms()) {
     list.append(form->className)
         .append("\t")
         .append(std::to_string(form->templateId))
         .append("\t")
-        .append(CaptionOf(*form))
+        .append(form->caption)
         .append("\n");
   }
   out << list;
@@ -105,8 +98,7 @@ void WriteFormDescription(const FormSpec& form, std::ostream& out) {
 namespace {
 
 void WriteFormDescriptionText(const FormSpec& form, std::ostream& out) {
-  out << form.className << "  template " << form.templateId << "  " << Quoted(CaptionOf(form))
-      << '\n';
+  out << form.className << "  template " << form.templateId << "  " << Quoted(form.caption) << '\n';
   for (const Section& section : form.sections) {
     out << "section " << section.button << "  " << section.name << '\n';
     for (const Input& input : section.inputs) {
@@ -147,7 +139,7 @@ void WriteFormDescriptionJson(const FormSpec& form, std::ostream& out) {
   }
   const ordered description = {{"class", form.className},
                                {"template", form.templateId},
-                               {"caption", CaptionOf(form)},
+                               {"caption", form.caption},
                                {"sections", std::move(sections)}};
   out << description.dump(-1, ' ', false, ordered::error_handler_t::replace) << '\n';
 }
