@@ -22,6 +22,7 @@
 #include "platform/qt_files.h"
 #include "platform/qt_text.h"
 #include "platform/tape_window.h"
+#include "platform/window_feature.h"
 
 namespace vertora {
 namespace {

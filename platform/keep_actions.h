@@ -1,7 +1,8 @@
 // The desktop's side of keeping work: remembered inputs and the tape on
 // every press of a form, scenario files opened and saved, and the menu
-// items for them. Everything here acts only while a FormKeeper is
-// installed (FormKeeper::install).
+// items for them (keeping_feature brings them to every form's window).
+// Everything here acts only while a FormKeeper is installed
+// (FormKeeper::install).
 #pragma once
 
 #include <QString>

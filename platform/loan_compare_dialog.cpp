@@ -1,6 +1,5 @@
 #include "platform/loan_compare_dialog.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,39 +19,7 @@ constexpr int kInputsWidthInCharacters = 44;
 // A loan's inputs take at most this many lines; all of them are in its tooltip.
 constexpr int kInputsLines = 3;
 
-constexpr char kCompareText[] = "Co&mpare...";
-
-QKeySequence CompareKeys() {
-  return QKeySequence(QString::fromLatin1(kCompareShortcut), QKeySequence::PortableText);
-}
-
-// The window's one compare dialog, made when first asked for, shown and
-// brought to the front.
-void OpenLoanCompare(QtDialogHost& host) {
-  QWidget* window = host.widget()->window();
-  auto* dialog = window->findChild<LoanCompareDialog*>(QString(), Qt::FindDirectChildrenOnly);
-  if (dialog == nullptr) dialog = new LoanCompareDialog(host, window);
-  if (dialog->isVisible()) {
-    dialog->raise();  // from behind the planner
-  } else {
-    dialog->show();
-  }
-  dialog->activateWindow();
-}
-
 }  // namespace
-
-void AddLoanCompareCommand(QtDialogHost& host, const FormSpec& form) {
-  if (&form != &LoanPlannerForm()) return;
-  AddWindowCommand(host.widget()->window(), QString::fromLatin1(kCompareText), CompareKeys(),
-                   [&host] { OpenLoanCompare(host); });
-}
-
-void AddLoanCompareCommand(ScheduleWindow& schedule, QtDialogHost& host, const FormSpec& form) {
-  if (&form != &LoanPlannerForm()) return;
-  schedule.addFormCommand(QString::fromLatin1(kCompareText), CompareKeys(), host.widget(),
-                          [&host] { OpenLoanCompare(host); });
-}
 
 LoanCompareDialog::LoanCompareDialog(QtDialogHost& planner, QWidget* owner)
     : QDialog(owner), planner_(planner) {

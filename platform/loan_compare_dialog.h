@@ -1,6 +1,6 @@
-// "Compare..." in the loan planner's window: up to four loans kept from the
-// planner's inputs as the user changes them, named, and compared side by
-// side in the schedule window.
+// The dialog of the loan planner's "Compare..." (loan_compare_feature): up
+// to four loans kept from the planner's inputs as the user changes them,
+// named, and compared side by side in the schedule window.
 #pragma once
 
 #include <QDialog>
@@ -19,18 +19,8 @@ class QPushButton;
 namespace vertora {
 
 class QtDialogHost;
-class ScheduleWindow;
-struct FormSpec;
 
 inline constexpr char kCompareShortcut[] = "Ctrl+Shift+M";
-
-// Adds Compare... to the window of `host` when it runs the loan planner, as
-// a shortcut and an entry of the window's context menu. It opens the
-// window's one compare dialog, which keeps its loans while the window is open.
-void AddLoanCompareCommand(QtDialogHost& host, const FormSpec& form);
-// The same in the What-if menu of the planner's schedule window: the
-// schedule closes, then the dialog opens beside the planner.
-void AddLoanCompareCommand(ScheduleWindow& schedule, QtDialogHost& host, const FormSpec& form);
 
 // Loans A to D beside the planner's window, which stays usable: Add current
 // keeps the planner's inputs as they are now as the first free loan, each

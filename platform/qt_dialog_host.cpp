@@ -30,13 +30,11 @@
 #include "platform/controls.h"
 #include "platform/dialog_units.h"
 #include "platform/focus_keys.h"
-#include "platform/keep_actions.h"
-#include "platform/loan_compare_dialog.h"
 #include "platform/qt_text.h"
 #include "platform/schedule_window.h"
 #include "platform/screen_room.h"
 #include "platform/tab_control.h"
-#include "platform/what_if_dialogs.h"
+#include "platform/window_feature.h"
 
 namespace vertora {
 namespace {
@@ -218,8 +216,8 @@ void DialogWindow::reject() {
 }
 
 void DialogWindow::done(int result) {
-  if (const auto* form = dynamic_cast<const CalculatorForm*>(&host_.dialog())) {
-    KeepInputsOnClose(host_, form->form());
+  if (const FormSpec* form = host_.form()) {
+    for (WindowFeature* feature : WindowFeaturesFor(*form)) feature->onClose(host_, *form);
   }
   const DialogTemplate& dialog = host_.dialog().dialogTemplate();
   if (dialog.resizable) QSettings().setValue(GeometryKey(dialog), saveGeometry());
@@ -255,9 +253,8 @@ QtDialogHost::QtDialogHost(Dialog& dialog, QWidget* owner, Kind kind) : dialog_(
     giveAccessKeys(AccessKeys(qobject_cast<QMenuBar*>(window->layout()->menuBar())));
     focusFirstInput();
     if (const FormSpec* calculator = form()) {
-      AddWhatIfCommands(*this, *calculator);
-      AddLoanCompareCommand(*this, *calculator);
-      InstallFormKeeping(*this, *calculator);
+      for (WindowFeature* feature : WindowFeaturesFor(*calculator))
+        feature->addToFormWindow(*this, *calculator);
     }
     if (tmpl.resizable) {
       // As the user left it, but never larger than the screen has room for.
@@ -617,11 +614,20 @@ void QtDialogHost::runCommand(int commandId) {
   messageShown_ = false;
   const FormSpec* description = form();
   running_ = description != nullptr ? description->section(commandId) : nullptr;
-  // A user's press of a section: on the tape before anything shows.
+  // A user's press of a section: every feature may refuse it; then each
+  // acts before it (the tape entry, before anything shows) and after it.
   const bool press = running_ != nullptr && qobject_cast<DialogWindow*>(root_.data()) != nullptr;
-  if (press) KeepPressBefore(*this, *description, commandId);
+  const std::vector<WindowFeature*> features =
+      press ? WindowFeaturesFor(*description) : std::vector<WindowFeature*>();
+  if (!std::ranges::all_of(features, [&](WindowFeature* feature) {
+        return feature->allowsPress(*this, *description, commandId);
+      })) {
+    running_ = nullptr;
+    return;
+  }
+  for (WindowFeature* feature : features) feature->beforePress(*this, *description, commandId);
   const bool handled = dialog_.onCommand(commandId, *this);
-  if (press) KeepPressAfter(*this, *description);
+  for (WindowFeature* feature : features) feature->afterPress(*this, *description, commandId);
   const Section* ran = std::exchange(running_, nullptr);
   if (handled) {
     if (root_ != nullptr && root_->isVisible()) focusWhatCameOut(ran);
@@ -710,29 +716,12 @@ void QtDialogHost::endDialog() {
   if (auto* window = qobject_cast<QDialog*>(root_.data())) window->done(QDialog::Rejected);
 }
 
-QAction* AddWindowCommand(QWidget* window, const QString& text, const QKeySequence& keys,
-                          std::function<void()> run) {
-  auto* action = new QAction(text, window);
-  action->setShortcut(keys);
-  action->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(action, &QAction::triggered, window, std::move(run));
-  window->addAction(action);
-  window->setContextMenuPolicy(Qt::ActionsContextMenu);
-  return action;
-}
-
 void QtDialogHost::showSchedule(const Schedule& schedule, ScheduleView view) {
   ScheduleWindow window(schedule, root_->window());
-  // A form's schedule offers the form's what-if commands; they run over the
-  // form's window once the schedule has closed.
+  // A form's schedule offers what the form's features add to it.
   if (const FormSpec* calculator = form()) {
-    for (const WhatIfCommand& command : WhatIfCommands()) {
-      window.addFormCommand(
-          QString::fromLatin1(command.text),
-          QKeySequence(QString::fromLatin1(command.keys), QKeySequence::PortableText), root_,
-          [this, calculator, open = command.open] { open(*this, *calculator); });
-    }
-    AddLoanCompareCommand(window, *this, *calculator);
+    for (WindowFeature* feature : WindowFeaturesFor(*calculator))
+      feature->addToScheduleWindow(window, *this, *calculator);
   }
   window.showView(view);
   window.exec();

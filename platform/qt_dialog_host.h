@@ -10,20 +10,13 @@
 #include "forms/dialog.h"
 #include "platform/access_keys.h"
 
-class QAction;
 class QButtonGroup;
-class QKeySequence;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace vertora {
 
 class QtDialogHost;
-
-// A command of a form's window: a shortcut while the window is active, and
-// an entry of its context menu.
-QAction* AddWindowCommand(QWidget* window, const QString& text, const QKeySequence& keys,
-                          std::function<void()> run);
 struct FormSpec;
 struct Section;
 
@@ -74,6 +67,8 @@ class QtDialogHost : public DialogHost {
   // stand in it; only one of them at a time takes Tab).
   const std::vector<QWidget*>& tabChain() const { return tabChain_; }
   Dialog& dialog() const { return dialog_; }
+  // The form the window runs; nullptr for a window of no calculator form.
+  const FormSpec* form() const;
 
   std::u16string itemText(int controlId) const override;
   void setItemText(int controlId, std::u16string_view text) override;
@@ -99,7 +94,6 @@ class QtDialogHost : public DialogHost {
   void buildMenu(QDialog* window);
   void runMenuCommand(int command, bool isCopy);
   QPlainTextEdit* textAreaWithSelection() const;
-  const FormSpec* form() const;
 
   Dialog& dialog_;
   QPointer<QWidget> root_;

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+#include <utility>
 
 #include "app/selector.h"
+#include "finance/loan_compare.h"
 #include "platform/access_keys.h"
 #include "platform/artwork.h"
 #include "platform/command_keys.h"
@@ -12,8 +14,11 @@
 #include "platform/focus_keys.h"
 #include "platform/form_keeper.h"
 #include "platform/keep_actions.h"
+#include "platform/keeping_feature.h"
+#include "platform/loan_compare_feature.h"
 #include "platform/qt_dialog_host.h"
 #include "platform/single_instance.h"
+#include "platform/what_if_feature.h"
 #include "report/report_window.h"
 
 namespace vertora {
@@ -40,6 +45,15 @@ void CVertoraApp::PrepareApplication() {
   QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId, ApplicationIcon()));
   SubstituteDialogFonts();
   KeepUnusedAccessKeysOutOfFields();
+  RegisterWindowFeatures();
+}
+
+void CVertoraApp::RegisterWindowFeatures() {
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
+  RegisterWindowFeature(MakeWhatIfFeature());
+  RegisterWindowFeature(MakeLoanCompareFeature(), &LoanPlannerForm());
+  RegisterWindowFeature(MakeKeepingFeature());
 }
 
 void CVertoraApp::DescribeApplication() {

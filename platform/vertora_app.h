@@ -21,6 +21,10 @@ class CVertoraApp {
   static void PrepareApplication();
   // Name, version and desktop id: all that --help and --version need.
   static void DescribeApplication();
+  // What every form's window offers beyond its template, in the order its
+  // commands show: what-if and goal seek, the loan planner's Compare, keeping.
+  // Once a run; PrepareApplication calls it.
+  static void RegisterWindowFeatures();
 
   // Runs the selector until it closes, with a scenario file opened over it
   // when one is given. Returns false: the process then ends.

@@ -1,6 +1,5 @@
 #include "platform/what_if_dialogs.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -149,30 +148,7 @@ std::optional<WhatIfGrid> RunWithProgress(const WhatIfRequest& request, QWidget*
   return grid;
 }
 
-template <typename CommandDialog>
-void Open(QtDialogHost& host, const FormSpec& form) {
-  CommandDialog dialog(host, form, host.widget()->window());
-  dialog.exec();
-}
-
-const WhatIfCommand kCommands[] = {
-    {"What-if table...", kWhatIfShortcut, &Open<WhatIfDialog>},
-    {"Goal seek...", kGoalSeekShortcut, &Open<GoalSeekDialog>},
-};
-
 }  // namespace
-
-std::span<const WhatIfCommand> WhatIfCommands() {
-  return kCommands;
-}
-
-void AddWhatIfCommands(QtDialogHost& host, const FormSpec& form) {
-  for (const WhatIfCommand& command : kCommands) {
-    AddWindowCommand(host.widget()->window(), QString::fromLatin1(command.text),
-                     QKeySequence(QString::fromLatin1(command.keys), QKeySequence::PortableText),
-                     [&host, &form, open = command.open] { open(host, form); });
-  }
-}
 
 WhatIfDialog::WhatIfDialog(QtDialogHost& host, const FormSpec& form, QWidget* owner)
     : QDialog(owner), host_(host), form_(form) {

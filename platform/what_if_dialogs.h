@@ -1,9 +1,8 @@
-// "What-if table..." and "Goal seek..." for every form window: the two
-// commands (shortcuts and context menu entries) and their dialogs.
+// The dialogs of "What-if table..." and "Goal seek...", which every form's
+// window offers (what_if_feature), and their shortcuts.
 #pragma once
 
 #include <QDialog>
-#include <span>
 
 class QComboBox;
 class QLineEdit;
@@ -16,19 +15,6 @@ struct FormSpec;
 
 inline constexpr char kWhatIfShortcut[] = "Ctrl+Shift+T";
 inline constexpr char kGoalSeekShortcut[] = "Ctrl+Shift+G";
-
-// The two commands: their text, shortcut and what opens their dialog over
-// the window of `host`, which runs `form`.
-struct WhatIfCommand {
-  const char* text;
-  const char* keys;  // QKeySequence::PortableText
-  void (*open)(QtDialogHost& host, const FormSpec& form);
-};
-std::span<const WhatIfCommand> WhatIfCommands();
-
-// Adds both commands to the window of `host`, which runs `form`: as
-// shortcuts, and as entries of the window's context menu.
-void AddWhatIfCommands(QtDialogHost& host, const FormSpec& form);
 
 // Vary one or two inputs of the form over values; the grid opens in the
 // schedule window. The form's current inputs fill the rest.
