@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 
 #include "forms/schedule.h"
-#include "platform/form_keeper.h"
-#include "platform/schedule_window.h"
+#include "platform/keeping/form_keeper.h"
+#include "platform/schedule/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

@@ -1,7 +1,7 @@
 // A feature registered beside the program's own: the hooks a form's window
 // calls, in their order around a press, a press a feature refuses (nothing
 // runs, nothing is written), and a feature registered for one form only.
-#include "platform/window_feature.h"
+#include "platform/window/window_feature.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "finance/loan_compare.h"
 #include "forms/schedule.h"
-#include "platform/form_keeper.h"
-#include "platform/schedule_window.h"
+#include "platform/keeping/form_keeper.h"
+#include "platform/schedule/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {
