@@ -11,8 +11,8 @@
 #include <QTableView>
 
 #include "investment/payment_plan_schedule.h"
-#include "platform/schedule_chart.h"
-#include "platform/schedule_window.h"
+#include "platform/schedule/schedule_chart.h"
+#include "platform/schedule/schedule_window.h"
 
 namespace vertora {
 namespace {

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "keep/tape.h"
-#include "platform/form_keeper.h"
-#include "platform/tape_window.h"
+#include "platform/keeping/form_keeper.h"
+#include "platform/keeping/tape_window.h"
 
 namespace vertora {
 namespace {

@@ -1,6 +1,6 @@
 // Access keys: how a key is chosen and shown, that no two keys on show at
 // once clash in any window, and that Alt and the key acts.
-#include "platform/access_keys.h"
+#include "platform/window/access_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 #include "app/selector.h"
 #include "forms/dialog_template.h"
-#include "platform/controls.h"
-#include "platform/tab_control.h"
+#include "platform/window/controls.h"
+#include "platform/window/tab_control.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

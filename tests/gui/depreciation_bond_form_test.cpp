@@ -9,7 +9,7 @@
 
 #include "app/catalogue.h"
 #include "forms/schedule.h"
-#include "platform/schedule_window.h"
+#include "platform/schedule/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

@@ -19,11 +19,11 @@
 #include "app/catalogue.h"
 #include "app/selector.h"
 #include "investment/investment_forms.h"
-#include "platform/access_keys.h"
-#include "platform/form_keeper.h"
-#include "platform/tab_control.h"
-#include "platform/tape_window.h"
-#include "platform/vertora_app.h"
+#include "platform/keeping/form_keeper.h"
+#include "platform/keeping/tape_window.h"
+#include "platform/shell/vertora_app.h"
+#include "platform/window/access_keys.h"
+#include "platform/window/tab_control.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

@@ -13,7 +13,7 @@
 
 #include "app/catalogue.h"
 #include "app/selector.h"
-#include "platform/qt_report_host.h"
+#include "platform/shell/qt_report_host.h"
 #include "report/memory_report_host.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"

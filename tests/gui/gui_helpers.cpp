@@ -21,7 +21,7 @@
 
 #include "app/catalogue.h"
 #include "app/selector.h"
-#include "platform/schedule_window.h"
+#include "platform/schedule/schedule_window.h"
 
 namespace vertora::gui_test {
 namespace {

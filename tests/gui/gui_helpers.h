@@ -20,7 +20,7 @@
 
 #include "forms/calculator_form.h"
 #include "forms/dialog.h"
-#include "platform/qt_dialog_host.h"
+#include "platform/window/qt_dialog_host.h"
 
 namespace vertora {
 class ScheduleWindow;

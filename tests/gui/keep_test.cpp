@@ -25,10 +25,10 @@
 #include "forms/utf.h"
 #include "keep/atomic_file.h"
 #include "keep/scenario.h"
-#include "platform/form_keeper.h"
-#include "platform/keep_actions.h"
-#include "platform/qt_text.h"
-#include "platform/tape_window.h"
+#include "platform/keeping/form_keeper.h"
+#include "platform/keeping/keep_actions.h"
+#include "platform/keeping/tape_window.h"
+#include "platform/window/qt_text.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

@@ -15,8 +15,8 @@
 
 #include "app/catalogue.h"
 #include "app/selector.h"
-#include "platform/tab_control.h"
-#include "platform/vertora_app.h"
+#include "platform/shell/vertora_app.h"
+#include "platform/window/tab_control.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 

@@ -2,7 +2,7 @@
 // fields and Tab order, loans kept as the inputs change, a renamed loan, and
 // the table and chart of the schedule window against the planner's own
 // figures.
-#include "platform/loan_compare_dialog.h"
+#include "platform/what_if/loan_compare_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "finance/loan_compare.h"
-#include "platform/schedule_window.h"
+#include "platform/schedule/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

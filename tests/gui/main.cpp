@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/vertora_app.h"
+#include "platform/shell/vertora_app.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace {

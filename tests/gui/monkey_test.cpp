@@ -22,8 +22,8 @@
 #include "app/catalogue.h"
 #include "forms/headless_run.h"
 #include "fuzz/result_shape.h"
-#include "platform/controls.h"
-#include "platform/qt_dialog_host.h"
+#include "platform/window/controls.h"
+#include "platform/window/qt_dialog_host.h"
 
 namespace vertora {
 namespace {

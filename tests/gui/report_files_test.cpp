@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "investment/payment_plan.h"
-#include "platform/qt_report_host.h"
+#include "platform/shell/qt_report_host.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 

@@ -12,8 +12,8 @@
 #include <QTableView>
 
 #include "app/catalogue.h"
-#include "platform/qt_report_host.h"
-#include "platform/schedule_window.h"
+#include "platform/schedule/schedule_window.h"
+#include "platform/shell/qt_report_host.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 

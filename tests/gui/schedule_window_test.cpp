@@ -1,7 +1,7 @@
 // The schedule window on real widgets: the table and its totals, Copy on
 // the real clipboard, Save As, Export PDF read back with pdftotext and
 // pdftoppm, the chart, the keyboard, and the ways other windows open it.
-#include "platform/schedule_window.h"
+#include "platform/schedule/schedule_window.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@
 #include "forms/number_text.h"
 #include "investment/payment_plan.h"
 #include "investment/payment_plan_schedule.h"
-#include "platform/qt_report_host.h"
-#include "platform/schedule_chart.h"
-#include "platform/schedule_pages.h"
+#include "platform/schedule/schedule_chart.h"
+#include "platform/schedule/schedule_pages.h"
+#include "platform/shell/qt_report_host.h"
 #include "report/report_window.h"
 #include "tests/gui/gui_helpers.h"
 #include "tests/gui/schedule_fixture.h"

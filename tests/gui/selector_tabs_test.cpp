@@ -12,8 +12,8 @@
 #include <QTabBar>
 
 #include "app/selector.h"
-#include "platform/screen_room.h"
-#include "platform/tab_control.h"
+#include "platform/window/screen_room.h"
+#include "platform/window/tab_control.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

@@ -13,7 +13,7 @@
 
 #include "app/catalogue.h"
 #include "forms/choice_menu.h"
-#include "platform/tab_control.h"
+#include "platform/window/tab_control.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

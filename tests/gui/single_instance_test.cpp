@@ -1,6 +1,6 @@
 // One running copy per user and data folder: later starts of the real
 // program hand their file to the first copy and end.
-#include "platform/single_instance.h"
+#include "platform/shell/single_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/selector.h"
-#include "platform/vertora_app.h"
+#include "platform/shell/vertora_app.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

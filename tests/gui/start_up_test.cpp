@@ -7,7 +7,7 @@
 #include <QMenuBar>
 
 #include "app/selector.h"
-#include "platform/vertora_app.h"
+#include "platform/shell/vertora_app.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

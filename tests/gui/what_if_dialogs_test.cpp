@@ -1,7 +1,7 @@
 // What-if table and goal seek from a form window, by keyboard alone: the
 // shortcuts and context menu entries, the dialogs' named fields, Tab order,
 // Enter and Escape, and the grid in the schedule window.
-#include "platform/what_if_dialogs.h"
+#include "platform/what_if/what_if_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 
 #include "app/catalogue.h"
 #include "forms/what_if.h"
-#include "platform/schedule_window.h"
+#include "platform/schedule/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {

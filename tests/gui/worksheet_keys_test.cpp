@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/access_keys.h"
+#include "platform/window/access_keys.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {
