@@ -23,15 +23,19 @@ std::u16string ExplainPress(const FormSpec& form, const FormFormulas& formulas,
   const SectionFormulas formulasOfSection(form, formulas, section);
   // The numbers the press read, and the message of every text it refused.
   std::array<double, 32> numbers{};
-  std::string refused;
+  std::string refused;  // the first message, and how many more there were
+  std::size_t refusedCount = 0;
   for (std::size_t i = 0; i < section.inputs.size() && i < numbers.size(); ++i) {
     const Input& input = section.inputs[i];
     const std::u16string text = host.itemText(input.id);
     if (Rejects(input, text)) {
-      refused += (refused.empty() ? "" : "; ") + Utf16ToUtf8(input.message);
+      if (refusedCount++ == 0) refused = Utf16ToUtf8(input.message);
     } else {
       numbers[i] = text.empty() && input.whenEmpty ? *input.whenEmpty : ParseNumber(text);
     }
+  }
+  if (refusedCount > 1) {
+    refused += " (and " + std::to_string(refusedCount - 1) + " more refused)";
   }
   const Values values(numbers.data(), std::min(section.inputs.size(), numbers.size()));
   std::string why = refused;
@@ -40,6 +44,8 @@ std::u16string ExplainPress(const FormSpec& form, const FormFormulas& formulas,
   }
 
   std::string lines;
+  // A section without figures (it opens a report) says only why it did not.
+  if (section.results.empty() && !why.empty()) lines += "No figures: " + why + "\n";
   std::vector<std::string> shownTerms;
   for (std::size_t r = 0; r < section.results.size(); ++r) {
     const FormulaLine& line = formulasOfSection.resultLine(r);

@@ -205,7 +205,7 @@ bool ReadsWhole(const Node& node) {
 
 }  // namespace
 
-Formula::Formula(std::string_view text) : root_(Parser(text).parseWhole()) {}
+Formula::Formula(std::string_view text) : text_(text), root_(Parser(text).parseWhole()) {}
 Formula::~Formula() = default;
 Formula::Formula(Formula&&) noexcept = default;
 Formula& Formula::operator=(Formula&&) noexcept = default;
@@ -219,8 +219,14 @@ std::vector<std::string> Formula::names() const {
 std::string ShownNumber(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "\u2212\u221e" : "\u221e";
-  std::array<char, 64> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  // Written out in full where that stays short, as people write figures;
+  // with an exponent only far from 1.
+  const double size = std::fabs(value);
+  const bool plain = size == 0 || (size >= 1e-6 && size < 1e21);
+  std::array<char, 400> buffer{};
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                 plain ? std::chars_format::fixed : std::chars_format::general)
+                       .ptr;
   std::string text(buffer.data(), end);
   if (text.front() == '-') text.replace(0, 1, "\u2212");
   return text;
@@ -377,13 +383,11 @@ std::string SectionFormulas::show(const FormulaNode& node, const Values* values,
     case Node::Kind::Parenthesised:
       return "(" + show(*node.operands[0], values, true) + ")";
     case Node::Kind::Negate:
-      return "\u2212" + show(*node.operands[0], values, false);
+      return "\u2212" + showOperand(*node.operands[0], values, false);
     case Node::Kind::Call: {
       if (node.text == "if" && values != nullptr) {
         // With numbers, only the branch taken: the condition is settled.
-        const Node& branch = *node.operands[evaluate(*node.operands[0], *values) != 0 ? 1 : 2];
-        const std::string shown = show(branch, values, leftmost);
-        return ReadsWhole(branch) ? shown : "(" + shown + ")";
+        return show(takenBranch(node, *values), values, leftmost);
       }
       if (node.text == "isnan" && values == nullptr) {
         return show(*node.operands[0], values, leftmost) + " is not a number";
@@ -400,23 +404,46 @@ std::string SectionFormulas::show(const FormulaNode& node, const Values* values,
   }
   const auto shown = std::ranges::find(kShownOperators, node.text,
                                        &std::pair<std::string_view, std::string_view>::first);
-  return show(*node.operands[0], values, leftmost) + std::string(shown->second) +
-         show(*node.operands[1], values, false);
+  return showOperand(*node.operands[0], values, leftmost) + std::string(shown->second) +
+         showOperand(*node.operands[1], values, false);
+}
+
+const FormulaNode& SectionFormulas::takenBranch(const FormulaNode& node, Values values) const {
+  return *node.operands[evaluate(*node.operands[0], values) != 0 ? 1 : 2];
+}
+
+// An operand of an operator: an `if` shown by the branch it takes is
+// bracketed when that branch is itself a sum or product.
+std::string SectionFormulas::showOperand(const FormulaNode& node, const Values* values,
+                                         bool leftmost) const {
+  const std::string shown = show(node, values, leftmost);
+  if (values == nullptr || node.kind != Node::Kind::Call || node.text != "if") return shown;
+  const FormulaNode* branch = &node;
+  while (branch->kind == Node::Kind::Call && branch->text == "if") {
+    branch = &takenBranch(*branch, *values);
+  }
+  return ReadsWhole(*branch) ? shown : "(" + shown + ")";
 }
 
 std::vector<std::string> SectionFormulas::termsOf(std::size_t result, Values values) const {
   std::vector<std::string> terms;
-  collectTerms(results_[result].root(), values, terms);
+  collectTerms(results_[result].root(), &values, terms);
+  return terms;
+}
+
+std::vector<std::string> SectionFormulas::termsOf(std::size_t result) const {
+  std::vector<std::string> terms;
+  collectTerms(results_[result].root(), nullptr, terms);
   return terms;
 }
 
 // Depth first, so that a term comes after the terms it builds on; of an
 // `if`, the condition and the branch taken.
-void SectionFormulas::collectTerms(const FormulaNode& node, Values values,
+void SectionFormulas::collectTerms(const FormulaNode& node, const Values* values,
                                    std::vector<std::string>& into) const {
-  if (node.kind == Node::Kind::Call && node.text == "if") {
+  if (node.kind == Node::Kind::Call && node.text == "if" && values != nullptr) {
     collectTerms(*node.operands[0], values, into);
-    const bool holds = evaluate(*node.operands[0], values) != 0;
+    const bool holds = evaluate(*node.operands[0], *values) != 0;
     return collectTerms(*node.operands[holds ? 1 : 2], values, into);
   }
   if (node.kind == Node::Kind::Name) {

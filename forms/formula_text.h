@@ -71,10 +71,12 @@ class Formula {
   Formula& operator=(Formula&&) noexcept;
 
   const FormulaNode& root() const { return *root_; }
+  const std::string& text() const { return text_; }
   // The names it reads (inputs and terms), each once, in reading order.
   std::vector<std::string> names() const;
 
  private:
+  std::string text_;
   std::unique_ptr<FormulaNode> root_;
 };
 
@@ -94,6 +96,9 @@ class SectionFormulas {
   const FormulaLine& resultLine(std::size_t index) const { return *resultLines_[index]; }
   // The terms a result builds on at these values, each after those it names.
   std::vector<std::string> termsOf(std::size_t result, Values values) const;
+  // Every term it may build on, whichever way its conditions go.
+  std::vector<std::string> termsOf(std::size_t result) const;
+  const Formula& guardFormula(std::size_t index) const { return guards_[index]; }
   const FormulaLine& termLine(const std::string& name) const { return *terms_.at(name).line; }
   double term(const std::string& name, Values values) const;
 
@@ -117,7 +122,10 @@ class SectionFormulas {
   };
   double evaluate(const FormulaNode& node, Values values) const;
   std::string show(const FormulaNode& node, const Values* values, bool leftmost) const;
-  void collectTerms(const FormulaNode& node, Values values, std::vector<std::string>& into) const;
+  std::string showOperand(const FormulaNode& node, const Values* values, bool leftmost) const;
+  const FormulaNode& takenBranch(const FormulaNode& node, Values values) const;
+  void collectTerms(const FormulaNode& node, const Values* values,
+                    std::vector<std::string>& into) const;
 
   const FormFormulas& texts_;
   const Section& section_;
