@@ -165,8 +165,8 @@ void CheckModes(const CLI::App& app, const Options& options) {
   if (whatIf && options.json && !options.table.empty()) {
     throw UsageError("--json and --table exclude one another");
   }
-  if (options.explain && (!runsForm || csv || options.json || !options.table.empty() || whatIf ||
-                          seek)) {
+  if (options.explain &&
+      (!runsForm || csv || options.json || !options.table.empty() || whatIf || seek)) {
     throw UsageError("--explain goes with CLASS and NAME=TEXT fields only");
   }
   if (csv && !options.fields.empty()) {
