@@ -266,6 +266,7 @@ int RunForm(const Options& options, std::ostream& out, std::ostream& err,
             const std::optional<SeekAnswer>& seek = std::nullopt) {
   const nlohmann::json request = RequestOf(options);
   const FormSpec& form = FormNamed(request["form"].get<std::string>());
+  if (options.explain) CheckExplainable(form);
   nlohmann::ordered_json outcome;
   std::optional<Schedule> schedule;
   try {

@@ -13,14 +13,18 @@
 
 namespace vertora {
 
-void WriteExplanation(const nlohmann::json& request, std::ostream& out) {
-  const FormRequest parsed = ParseFormRequest(request);
-  const FormSpec& form = *parsed.form;
-  const FormFormulas* formulas = FormulasOf(form);
-  if (formulas == nullptr) {
+void CheckExplainable(const FormSpec& form) {
+  if (FormulasOf(form) == nullptr) {
     throw UsageError("--explain: the figures of " + std::string(form.className) +
                      " come out of one computation and have no formula to show");
   }
+}
+
+void WriteExplanation(const nlohmann::json& request, std::ostream& out) {
+  const FormRequest parsed = ParseFormRequest(request);
+  const FormSpec& form = *parsed.form;
+  CheckExplainable(form);
+  const FormFormulas* formulas = FormulasOf(form);
   CalculatorForm dialog(form);
   MemoryHost host(MemoryHost::Memory::Latest);
   for (const auto& [id, text] : parsed.run.fields) host.setItemText(id, text);

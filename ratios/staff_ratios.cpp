@@ -48,7 +48,9 @@ const std::vector<FormFormulas>& Formulas() {
       {"DU_ADMINISTRACIJOS_DARBUOTOJAI",
        {{"administrative_staff_ratio", "Administrative staff ratio",
          "administrative_staff / non_administrative_staff"}},
-       {"non_administrative_staff == 0"}},
+       {"non_administrative_staff == 0"},
+       {},
+       {{"non_administrative_staff", "non-administrative staff"}}},
   };
   return formulas;
 }
