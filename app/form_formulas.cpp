@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "economics/economics_forms.h"
+#include "finance/tvm_explain.h"
 #include "investment/investment_forms.h"
 #include "ratios/ratio_forms.h"
 
@@ -20,6 +21,10 @@ std::span<const FormFormulas* const> AllFormulas() {
     return texts;
   }();
   return all;
+}
+
+WorksheetExplainer WorksheetExplainerOf(const FormSpec& form) {
+  return form.className == "TVM" ? ExplainTvm : nullptr;
 }
 
 const FormFormulas* FormulasOf(const FormSpec& form) {

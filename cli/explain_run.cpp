@@ -14,7 +14,7 @@
 namespace vertora {
 
 void CheckExplainable(const FormSpec& form) {
-  if (FormulasOf(form) == nullptr) {
+  if (FormulasOf(form) == nullptr && WorksheetExplainerOf(form) == nullptr) {
     throw UsageError("--explain: the figures of " + std::string(form.className) +
                      " come out of one computation and have no formula to show");
   }
@@ -24,7 +24,6 @@ void WriteExplanation(const nlohmann::json& request, std::ostream& out) {
   const FormRequest parsed = ParseFormRequest(request);
   const FormSpec& form = *parsed.form;
   CheckExplainable(form);
-  const FormFormulas* formulas = FormulasOf(form);
   CalculatorForm dialog(form);
   MemoryHost host(MemoryHost::Memory::Latest);
   for (const auto& [id, text] : parsed.run.fields) host.setItemText(id, text);
@@ -36,8 +35,12 @@ void WriteExplanation(const nlohmann::json& request, std::ostream& out) {
   }
   // Made whole before it is written, as the run's own output is.
   std::u16string explanation;
-  for (const Section* section : pressed) {
-    explanation += ExplainPress(form, *formulas, *section, host);
+  if (const WorksheetExplainer explain = WorksheetExplainerOf(form)) {
+    explanation = explain(host, dialog.fieldMemory());
+  } else {
+    for (const Section* section : pressed) {
+      explanation += ExplainPress(form, *FormulasOf(form), *section, host);
+    }
   }
   out << Utf16ToUtf8(explanation);
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/form_formulas.h"
+#include "finance/tvm_explain.h"
+#include "forms/memory_host.h"
+#include "forms/utf.h"
 #include "tests/calc_run.h"
 
 namespace vertora {
@@ -323,6 +326,43 @@ TEST(ExplainTest, EveryCalculatorFormExplainsAWorkedExample) {
   EXPECT_EQ(explained, calculators);
 }
 
+// The time-value worksheet shows its equation with the full figures a solve
+// wrote, and that they balance; figures typed that do not balance say so.
+TEST(ExplainTest, TimeValueOfMoneyShowsTheEquationBalance) {
+  const CalcRun solved =
+      Calc({"TVM", "n=360", "i=6", "pv=200000", "fv=0", "--press", "solve_pmt", "--explain"});
+  EXPECT_EQ(solved.status, 0) << solved.err;
+  const std::vector<std::string> lines = Lines(solved.out);
+  ASSERT_GE(lines.size(), 4u);
+  const std::vector<std::string> tail(lines.end() - 4, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "r = (1 + I/Y / (100 × C/Y))^(C/Y / P/Y) − 1 = (1 + 6 / (100 × 12))^(12 / "
+                      "12) − 1 = 0.005",
+                      "k = 0: payments at the end of each period",
+                      "PV × (1 + r)^N + PMT × (1 + r × k) × ((1 + r)^N − 1) / r + FV = 0",
+                      "200000 × (1 + 0.005)^360 + (−1199.1010503055047) × (1 + 0.005 × 0) × "
+                      "((1 + 0.005)^360 − 1) / 0.005 + 0 = 0.00: the figures balance"}));
+
+  const CalcRun typed = Calc({"TVM", "n=10", "i=0", "pv=1000", "pmt=-90", "fv=0", "timing=begin",
+                              "--press", "solve_n", "--press", "solve_fv", "--explain"});
+  EXPECT_NE(typed.out.find("k = 1: payments at the beginning of each period\n"
+                           "PV + PMT × N + FV = 0\n"),
+            std::string::npos)
+      << typed.out;
+  // Figures typed into the window, no solve: what they leave over.
+  MemoryHost host;
+  for (const auto& [id, text] :
+       {std::pair{1511, u"10"}, {1512, u"-12"}, {1513, u"1000"}, {1514, u"-90"}, {1515, u"0"}}) {
+    host.setItemText(id, text);
+  }
+  const std::string unbalanced = Utf16ToUtf8(ExplainTvm(host, FieldMemory()));
+  EXPECT_NE(unbalanced.find("1000 × (1 + (−0.01))^10 + (−90) × (1 + (−0.01) × 0) × ((1 + "
+                            "(−0.01))^10 − 1) / (−0.01) + 0 = 43.82: the figures shown do not "
+                            "balance; solve one of them"),
+            std::string::npos)
+      << unbalanced;
+}
+
 TEST(ExplainTest, GoesWithOneRunOfACalculatorForm) {
   const struct {
     std::vector<std::string> args;
@@ -332,7 +372,7 @@ TEST(ExplainTest, GoesWithOneRunOfACalculatorForm) {
       {{"--list", "--explain"}, "--explain goes with CLASS"},
       {{"ROA_3_2", "--explain", "--vary", "net_profit=1:2:1", "--result", "roa_pct"},
        "--explain goes with CLASS"},
-      {{"TVM", "n=360", "--explain"}, "come out of one computation"},
+      {{"CASH_FLOWS", "rate=10", "--explain"}, "come out of one computation"},
   };
   for (const auto& [args, says] : cases) {
     const CalcRun run = Calc(args);
