@@ -11,14 +11,6 @@
 #include "forms/utf.h"
 
 namespace vertora {
-namespace {
-
-std::string_view CaptionOf(const FormSpec& form) {
-  return FormCaption(form);
-}
-
-}  // namespace
-
 std::string_view RuleName(InputRule rule) {
   switch (rule) {
     case InputRule::Natural:
@@ -56,15 +48,16 @@ std::string Quoted(std::string_view text) {
 }
 
 void WriteFormList(std::ostream& out) {
-  // Made whole before it is written: reading the templates for the captions
-  // must not come between a failed write and the caller's look at errno.
+  // Made whole before it is written, so that one write fails or succeeds
+  // before the caller looks at errno. The captions come from the forms: no
+  // template is read.
   std::string list;
   for (const FormSpec* form : AllForms()) {
     list.append(form->className)
         .append("\t")
         .append(std::to_string(form->templateId))
         .append("\t")
-        .append(CaptionOf(*form))
+        .append(form->caption)
         .append("\n");
   }
   out << list;
@@ -116,8 +109,7 @@ std::optional<SectionFormulas> FormulasOfSection(const FormSpec& form, const Sec
 }
 
 void WriteFormDescriptionText(const FormSpec& form, std::ostream& out) {
-  out << form.className << "  template " << form.templateId << "  " << Quoted(CaptionOf(form))
-      << '\n';
+  out << form.className << "  template " << form.templateId << "  " << Quoted(form.caption) << '\n';
   for (const Section& section : form.sections) {
     const std::optional<SectionFormulas> formulas = FormulasOfSection(form, section);
     out << "section " << section.button << "  " << section.name << '\n';
@@ -199,7 +191,7 @@ void WriteFormDescriptionJson(const FormSpec& form, std::ostream& out) {
   }
   const ordered description = {{"class", form.className},
                                {"template", form.templateId},
-                               {"caption", CaptionOf(form)},
+                               {"caption", form.caption},
                                {"sections", std::move(sections)}};
   out << description.dump(-1, ' ', false, ordered::error_handler_t::replace) << '\n';
 }

@@ -6,14 +6,14 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Money = ResultFormat::TwoDecimals;
-constexpr auto Percent4 = ResultFormat::FourDecimals;
+using namespace formats;
 
 constexpr int kSecondOkButton = 3;
 
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"LUZIO_TASKAS_5_1",
+       "1. Break-even point (BEP)",
        341,
        {// v, Q, F: the unit price that covers all costs at the planned quantity.
         {.inputs = {{1113, "unit_variable_cost", U,
@@ -37,6 +37,7 @@ const std::vector<FormSpec>& Forms() {
                       [](Values v) { return v[2] / (v[0] - v[1]) * v[0]; }}}}}},
 
       {"LUZIO_TASKAS_VIENETAIS_5_2",
+       "2. Break-even point (BEP) in units",
        342,
        {// v, F, p: the break-even quantity from unit figures.
         {.inputs = {{1122, "unit_variable_cost", U,
@@ -44,7 +45,7 @@ const std::vector<FormSpec>& Forms() {
                     {1123, "fixed_cost", U, u"Fixed cost must be real possitive number !!!"},
                     {1124, "unit_price", U, u"Unit price must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[2] - v[0] == 0; }}},
-         .results = {{1125, "break_even_units", Money,
+         .results = {{1125, "break_even_units", Units2,
                       [](Values v) { return v[1] / (v[2] - v[0]); }}}},
         // R, VC, F, Q: the break-even quantity from totals; (R - VC) / Q is the unit margin.
         {.button = kSecondOkButton,
@@ -57,10 +58,11 @@ const std::vector<FormSpec>& Forms() {
                u"Production in units must be possitive natural number !!!"}},
          .guards = {{[](Values v) { return v[3] == 0; }},
                     {[](Values v) { return v[0] - v[1] == 0; }}},
-         .results = {{1131, "break_even_units_from_totals", Money,
+         .results = {{1131, "break_even_units_from_totals", Units2,
                       [](Values v) { return v[2] / ((v[0] - v[1]) / v[3]); }}}}}},
 
       {"RIBINIS_PELNAS_5_3",
+       "3. Marginal revenue",
        343,
        {{.inputs = {{1130, "sales_revenue", S, u"Sales revenue must be real number !!!"},
                     {1131, "variable_cost", U, u"Variable cost must be real possitive number !!!"}},
@@ -68,6 +70,7 @@ const std::vector<FormSpec>& Forms() {
          .results = {{1132, "marginal_revenue", Money, [](Values v) { return v[0] - v[1]; }}}}}},
 
       {"MASTO_EKONOMIJA_5_4",
+       "4. Economies of scale",
        344,
        // E1, Q1, E2, Q2. Only equal amounts are guarded: a zero amount at
        // point 1 or zero figures at point 2 divide as doubles do.

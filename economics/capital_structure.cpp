@@ -6,8 +6,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Percent2 = ResultFormat::TwoDecimals;
-constexpr auto Percent4 = ResultFormat::FourDecimals;
+using namespace formats;
 
 constexpr int kSecondOkButton = 3;
 
@@ -27,6 +26,7 @@ double WeightedCostOfCapital(Values v) {
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"OPTIMALUS_SKOLINTO_KAPITALO_DYDIS_5_5",
+       "5. Optimal capital structure",
        350,
        // t, r, i (percent), D (borrowed), E (owned): the leverage effect after tax.
        {{.inputs = {{1236, "tax_pct", U, u"Taxes must be real possitive number !!!"},
@@ -44,6 +44,7 @@ const std::vector<FormSpec>& Forms() {
                       }}}}}},
 
       {"KAPITALO_KAINA_5_20",
+       "20. Cost of capital",
        345,
        {{.inputs = {{1147, "source_1_cost_pct", U,
                      u"Capital source No.1 cost must be real possitive number !!!"},

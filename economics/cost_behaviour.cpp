@@ -10,7 +10,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Cost4 = ResultFormat::FourDecimals;
+using namespace formats;
 
 // --- Least squares over twelve months --------------------------------------
 // Inputs are read as the twelve units fields, then the twelve expenses fields.
@@ -101,9 +101,10 @@ double FittedIntercept(Values v) {
   return (s.expenses * s.unitsSquared - s.unitsTimesExpenses * s.units) / s.divisor();
 }
 
-FormSpec LeastSquaresForm(std::string_view className, int templateId, const MonthTable& table,
-                          Result result) {
+FormSpec LeastSquaresForm(std::string_view className, std::string_view caption, int templateId,
+                          const MonthTable& table, Result result) {
   return {className,
+          caption,
           templateId,
           {{.inputs = MonthInputs(table), .guards = {{NoFit}}, .results = {result}}}};
 }
@@ -145,6 +146,7 @@ constexpr MonthTable kFixedCostMonths = {
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"KINTAMOS_ISLAIDOS_MIN_MAX_5_6",
+       "6. Variable cost (min-max method)",
        351,
        // Cost and quantity at the low point, then at the high point.
        {{.inputs = {{1239, "min_total_cost", U, u"Total cost must be real possitive number !!!"},
@@ -154,12 +156,14 @@ const std::vector<FormSpec>& Forms() {
                     {1242, "max_units", U,
                      u"Maximum production quantity in units must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[3] - v[1] == 0; }}},
-         .results = {{1243, "variable_cost", Cost4,
+         .results = {{1243, "variable_cost", Money4,
                       [](Values v) { return (v[2] - v[0]) / (v[3] - v[1]); }}}}}},
-      LeastSquaresForm("KINTAMOS_ISLAIDOS_MAZIUSI_KVADRATAI_5_7", 352, kVariableCostMonths,
-                       {1252, "variable_cost", Cost4, FittedSlope}),
-      LeastSquaresForm("PASTOVIOS_ISLAIDOS_MAZIAUSI_KVADRATAI_5_8", 353, kFixedCostMonths,
-                       {1342, "fixed_cost", Cost4, FittedIntercept}),
+      LeastSquaresForm("KINTAMOS_ISLAIDOS_MAZIUSI_KVADRATAI_5_7",
+                       "7. Variable cost (least squares method)", 352, kVariableCostMonths,
+                       {1252, "variable_cost", Money4, FittedSlope}),
+      LeastSquaresForm("PASTOVIOS_ISLAIDOS_MAZIAUSI_KVADRATAI_5_8",
+                       "8. Fixed cost (least squares method)", 353, kFixedCostMonths,
+                       {1342, "fixed_cost", Money4, FittedIntercept}),
   };
   return forms;
 }

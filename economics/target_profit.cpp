@@ -9,7 +9,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Money = ResultFormat::TwoDecimals;
+using namespace formats;
 
 constexpr char16_t kProfitWantedMessage[] = u"Profit wanted must be real possitive number !!!";
 constexpr char16_t kVariableCostMessage[] = u"Variable cost must be real possitive number !!!";
@@ -49,7 +49,7 @@ Section UnitsForProfit() {
                      {1185, "unit_variable_cost_for_units", U, kVariableCostMessage},
                      {1186, "fixed_cost_for_units", U, kFixedCostMessage}},
           .guards = {{[](Values v) { return v[kUnitPrice] - v[kUnitVariableCost] == 0; }}},
-          .results = {{1187, "units_needed", Money, [](Values v) {
+          .results = {{1187, "units_needed", Units2, [](Values v) {
                          return (v[kFixedCost] + v[kProfit]) /
                                 (v[kUnitPrice] - v[kUnitVariableCost]);
                        }}}};
@@ -62,7 +62,7 @@ Section MarkupForProfit() {
           .inputs = {{1197, "profit_wanted_for_markup", U, kProfitWantedMessage},
                      {1193, "total_cost_for_markup", U, kTotalCostMessage}},
           .guards = {{[](Values v) { return v[kTotalCost] == 0; }}},
-          .results = {{1195, "markup_pct", ResultFormat::FourDecimals,
+          .results = {{1195, "markup_pct", Percent4,
                        [](Values v) { return v[kProfit] / v[kTotalCost] * 100; }}}};
 }
 
@@ -110,7 +110,7 @@ Section UnitsForNetProfit() {
                      {1238, "fixed_cost_for_units", U, kFixedCostMessage}},
           .guards = {{[](Values v) { return AfterTaxShare(v[kTaxes]) == 0; }},
                      {[](Values v) { return v[kUnitPrice] - v[kUnitVariableCost] == 0; }}},
-          .results = {{1239, "units_needed", Money, [](Values v) {
+          .results = {{1239, "units_needed", Units2, [](Values v) {
                          return (v[kProfit] / AfterTaxShare(v[kTaxes]) + v[kFixedCost]) /
                                 (v[kUnitPrice] - v[kUnitVariableCost]);
                        }}}};
@@ -187,9 +187,11 @@ std::span<const FormFormulas> TargetProfitFormulas() {
 std::span<const FormSpec> TargetProfitForms() {
   static const std::vector<FormSpec> forms = {
       {"NORIMAS_GAUTI_PELNAS_5_9",
+       "10. Norimas gauti pelnas",
        348,
        {UnitPriceForProfit(), UnitsForProfit(), MarkupForProfit(), UnitPriceFromTotalCost()}},
       {"NORIMAS_GAUTI_PELNAS_PO_MOK_5_11",
+       "11. Wanted net profit after taxes",
        349,
        {UnitPriceForNetProfit(), UnitsForNetProfit(), UnitPriceFromTotalCostForNetProfit()}},
   };

@@ -9,12 +9,13 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto TwoDecimals = ResultFormat::TwoDecimals;
+using namespace formats;
 
 FormSpec CashTurnoverCycle() {
   enum { kPeriodDays, kAverageCash, kCashRevenue };
   return {
       "PINIGU_APYVARTOS_CIKLO_TRUKME_5_12",
+      "12. Cash turnover cycle length",
       354,
       {{.inputs = {{1348, "period_days", N,
                     u"Accounting period length must be possitive natural number !!!"},
@@ -22,7 +23,7 @@ FormSpec CashTurnoverCycle() {
                     u"Average cash balance must be real possitive number !!!"},
                    {1350, "cash_revenue", U, u"Cash revenue must be real possitive number !!!"}},
         .guards = {{[](Values v) { return v[kCashRevenue] == 0; }}},
-        .results = {{1351, "cash_cycle_length", ResultFormat::SixDecimals, [](Values v) {
+        .results = {{1351, "cash_cycle_length", Days6, [](Values v) {
                        return v[kAverageCash] * v[kPeriodDays] / v[kCashRevenue];
                      }}}}}};
 }
@@ -31,32 +32,35 @@ FormSpec ProductionStoringDays() {
   enum { kStock, kDailySales };
   return {
       "PPRODUKCIJOS_BUVIMO_SANDELIUOSE_L_DIEN_5_13",
+      "13. Storing of production length period (days)",
       359,
       {{.inputs = {{1381, "production_stock", U,
                     u"Manufactured production stock must be real possitive number !!!"},
                    {1382, "average_daily_sales", U,
                     u"Average value of day production sales must be real possitive number !!!"}},
         .guards = {{[](Values v) { return v[kDailySales] == 0; }}},
-        .results = {{1383, "storing_days", TwoDecimals,
-                     [](Values v) { return v[kStock] / v[kDailySales]; }}}}}};
+        .results = {
+            {1383, "storing_days", Days2, [](Values v) { return v[kStock] / v[kDailySales]; }}}}}};
 }
 
 FormSpec InventoryTurnoverTimes() {
   enum { kCostOfGoodsSold, kAverageInventory };
   return {"ATSARGU_APYVARTUMAS_KARTAIS_5_14",
+          "14. Inventory turnover (times)",
           355,
           {{.inputs = {{1357, "cost_of_goods_sold", U,
                         u"Inventories cost of sale must be real possitive number !!!"},
                        {1358, "average_inventory", U,
                         u"Average inventory value must be real possitive number !!!"}},
             .guards = {{[](Values v) { return v[kAverageInventory] == 0; }}},
-            .results = {{1360, "inventory_turnover", TwoDecimals,
+            .results = {{1360, "inventory_turnover", Ratio2,
                          [](Values v) { return v[kCostOfGoodsSold] / v[kAverageInventory]; }}}}}};
 }
 
 FormSpec InventoryTurnoverDays() {
   enum { kCostOfGoodsSold, kAverageInventory, kPeriodDays };
   return {"ATSARGU_APYVARTUMAS_DIENOMIS_5_15",
+          "15. Inventory turnover (days)",
           356,
           {{.inputs = {{1357, "cost_of_goods_sold", U,
                         u"Cost of sales must be real possitive number !!!"},
@@ -64,7 +68,7 @@ FormSpec InventoryTurnoverDays() {
                         u"Average inventory value must be real possitive number !!!"},
                        {1359, "period_days", U, u"No. of days must be real possitive number !!!"}},
             .guards = {{[](Values v) { return v[kCostOfGoodsSold] == 0; }}},
-            .results = {{1360, "inventory_turnover_days", TwoDecimals, [](Values v) {
+            .results = {{1360, "inventory_turnover_days", Days2, [](Values v) {
                            return v[kAverageInventory] / v[kCostOfGoodsSold] * v[kPeriodDays];
                          }}}}}};
 }
@@ -72,13 +76,14 @@ FormSpec InventoryTurnoverDays() {
 FormSpec AssetTurnoverTimes() {
   enum { kSalesRevenue, kAverageAssets };
   return {"vTURTO_APYVARTUMAS_KARTAIS_5_16",
+          "16. Asset turnover (times)",
           357,
           {{.inputs = {{1365, "sales_revenue", U,
                         u"Total sales revenue must be real possitive number !!!"},
                        {1366, "average_assets", U,
                         u"Average asset value must be real possitive number !!!"}},
             .guards = {{[](Values v) { return v[kAverageAssets] == 0; }}},
-            .results = {{1367, "asset_turnover", TwoDecimals,
+            .results = {{1367, "asset_turnover", Ratio2,
                          [](Values v) { return v[kSalesRevenue] / v[kAverageAssets]; }}}}}};
 }
 
@@ -86,13 +91,14 @@ FormSpec ReceivablesTurnoverDays() {
   enum { kReceivables, kSales, kDays };
   return {
       "DEBITORINIO_ISISKOLINIMO_APYV_DIENOMIS_5_17",
+      "17. Accounts receivable turnover (in days)",
       358,
       {{.inputs = {{1373, "accounts_receivable", U,
                     u"Accounts receivable must be real possitive number !!!"},
                    {1374, "sales", U, u"Sales must be real possitive number !!!"},
                    {1375, "period_days", N, u"No. of days must be possitive natural number !!!"}},
         .guards = {{[](Values v) { return v[kSales] == 0; }}},
-        .results = {{1376, "receivables_turnover_days", TwoDecimals,
+        .results = {{1376, "receivables_turnover_days", Days2,
                      [](Values v) { return v[kReceivables] / v[kSales] * v[kDays]; }}}}}};
 }
 
@@ -117,6 +123,7 @@ bool EoqRadicandHasNoRoot(Values v) {
 FormSpec EconomicOrderQuantity() {
   return {
       "OPTIMALUS_UZSAKYMAS_5_18",
+      "18. Economic Order Quantity (EOQ)",
       346,
       {{.inputs = {{1156, "yearly_demand", U,
                     u"Inventory demand during the year must be real possitive number !!!"},
@@ -125,14 +132,14 @@ FormSpec EconomicOrderQuantity() {
                    {1158, "order_cost", U,
                     u"Order execution costs must be real possitive number !!!"}},
         .guards = {{EoqStoringCostIsZero}, {EoqRadicandHasNoRoot}},
-        .results = {{1159, "eoq", ResultFormat::FourDecimals,
-                     [](Values v) { return std::sqrt(EoqRadicand(v)); }}}}}};
+        .results = {{1159, "eoq", Units4, [](Values v) { return std::sqrt(EoqRadicand(v)); }}}}}};
 }
 
 // Yearly ordering plus storing cost at order quantity Q.
 FormSpec EconomicOrderValue() {
   enum { kOrderQuantity, kStoringCost, kDemand, kOrderCost };
   return {"INVESTICIJOS_I_ATSARGAS_ESANT_OUD_5_19",
+          "19.  Economic Order Value",
           347,
           {{.inputs = {{1167, "eoq", U, u"EOQ must be real possitive number !!!"},
                        {1168, "unit_storing_cost", U,
@@ -142,7 +149,7 @@ FormSpec EconomicOrderValue() {
                        {1161, "order_cost", U,
                         u"Order execution costs must be real possitive number !!!"}},
             .guards = {{[](Values v) { return v[kOrderQuantity] == 0; }}},
-            .results = {{1170, "economic_order_value", TwoDecimals, [](Values v) {
+            .results = {{1170, "economic_order_value", Money, [](Values v) {
                            return v[kDemand] / v[kOrderQuantity] * v[kOrderCost] +
                                   v[kOrderQuantity] * 0.5 * v[kStoringCost];
                          }}}}}};

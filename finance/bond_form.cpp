@@ -15,10 +15,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Four = ResultFormat::FourDecimals;
-constexpr auto Five = ResultFormat::FiveDecimals;
-constexpr auto Six = ResultFormat::SixDecimals;
-constexpr auto Text = ResultFormat::Text;
+using namespace formats;
 
 // The sections read the dates from the texts.
 const TextRule kSettlementRule = {
@@ -108,7 +105,7 @@ void SolveBondYield(const SectionInput& in, SectionOutput& out) {
   const std::optional<double> yieldPercent = BondYield(terms, price);
   if (!yieldPercent) {
     return out.message(u"No yield from -90 % to +1000 % a coupon period gives a clean price of " +
-                       FormatResult(Five, price) + u" with these terms.");
+                       FormatResult(Price5, price) + u" with these terms.");
   }
   out.set(kSolved, *yieldPercent);
   WriteYieldFigures(terms, *yieldPercent, price, out);
@@ -152,11 +149,11 @@ Section BondSection(int button, std::string_view name, Input given, Result solve
                       u"or 30E/360 !!!",
                   .choices = {kDayCountBasisKeywords.begin(), kDayCountBasisKeywords.end()}}},
       .results = {solved,
-                  {1629, "accrued", Five},
-                  {1630, "dirty", Five},
-                  {1631, "macaulay", Four},
-                  {1632, "modified", Four},
-                  {1633, "convexity", Four},
+                  {1629, "accrued", Price5},
+                  {1630, "dirty", Price5},
+                  {1631, "macaulay", Years4},
+                  {1632, "modified", Years4},
+                  {1633, "convexity", Figure4},
                   {1634, "days_accrued", Text},
                   {1635, "days_to_next", Text},
                   {1636, "coupons_left", Text},
@@ -169,13 +166,14 @@ Section BondSection(int button, std::string_view name, Input given, Result solve
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"BOND",
+       "7. Bonds: price, yield, duration",
        377,
        {BondSection(31, "solve_price",
                     {kYieldField, "yield", S, u"Annual yield must be a real number !!!"},
-                    {kPriceField, "price", Five}, SolveBondPrice),
+                    {kPriceField, "price", Price5}, SolveBondPrice),
         BondSection(32, "solve_yield",
                     {kPriceField, "price", U, u"Clean price must be an unsigned real number !!!"},
-                    {kYieldField, "yield", Six}, SolveBondYield)}},
+                    {kYieldField, "yield", Percent6}, SolveBondYield)}},
   };
   return forms;
 }

@@ -11,9 +11,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Money = ResultFormat::TwoDecimals;
-constexpr auto Four = ResultFormat::FourDecimals;
-constexpr auto Text = ResultFormat::Text;
+using namespace formats;
 constexpr double kSameAsRate = std::numeric_limits<double>::quiet_NaN();
 
 // A list that fails to parse is rejected with the parser's own message,
@@ -44,7 +42,7 @@ const TextRule kDatedFlowList = {
 std::vector<std::u16string> RootTexts(const RateRoots& roots) {
   std::vector<std::u16string> texts;
   for (double rate : roots.ratesPercent) {
-    std::u16string text = FormatResultWithoutNegativeZero(Four, rate);
+    std::u16string text = FormatResultWithoutNegativeZero(Percent4, rate);
     if (texts.empty() || texts.back() != text) texts.push_back(std::move(text));
   }
   return texts;
@@ -91,7 +89,7 @@ void ShowRoots(const RateRoots& roots, double ratePercent, std::u16string_view w
 }
 
 std::u16string PaybackText(std::optional<double> periods) {
-  return periods ? FormatResult(Four, *periods) : u"never";
+  return periods ? FormatResult(Periods4, *periods) : u"never";
 }
 
 // --- Periodic cash flows ----------------------------------------------------------
@@ -159,6 +157,7 @@ void DatedMeasures(const SectionInput& in, SectionOutput& out) {
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"CASH_FLOWS",
+       "3. Cash flows: NPV, IRR, MIRR, payback",
        373,
        {{.inputs = {{1561, "rate", S, u"Discount rate must be a real number !!!"},
                     {.id = 1562,
@@ -185,15 +184,16 @@ const std::vector<FormSpec>& Forms() {
                      u"Finance and reinvestment rates must be above -100 % !!!"}},
          .results = {{1565, "npv", Money},
                      {1566, "nfv", Money},
-                     {1567, "irr", Four},
+                     {1567, "irr", Percent4},
                      {1568, "irr_all", Text},
-                     {1569, "mirr", Four},
+                     {1569, "mirr", Percent4},
                      {1570, "pb", Text},
                      {1571, "dpb", Text},
-                     {1572, "pi", Four}},
+                     {1572, "pi", Ratio4}},
          .compute = CashFlowMeasures}}},
 
       {"DATED_CASH_FLOWS",
+       "4. Dated cash flows: XNPV, XIRR",
        374,
        {{.inputs = {{1581, "rate", S, u"Annual discount rate must be a real number !!!"},
                     {.id = 1582,
@@ -204,7 +204,7 @@ const std::vector<FormSpec>& Forms() {
          .guards = {{[](Values v) { return AtOrBelowMinus100(v[kDatedRate]); },
                      u"Annual discount rate must be above -100 % !!!"}},
          .results = {{1583, "xnpv", Money},
-                     {1584, "xirr", Four},
+                     {1584, "xirr", Percent4},
                      {1585, "xirr_all", Text},
                      {1586, "days", Text}},
          .compute = DatedMeasures}}},

@@ -17,7 +17,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Text = ResultFormat::Text;
+using namespace formats;
 
 constexpr char16_t kFirstDate[] = u"First date";
 constexpr char16_t kSecondDate[] = u"Second date";
@@ -180,7 +180,8 @@ std::vector<Section> DateSections() {
 }
 
 const std::vector<FormSpec>& Forms() {
-  static const std::vector<FormSpec> forms = {{"DATE", 378, DateSections()}};
+  static const std::vector<FormSpec> forms = {
+      {"DATE", "8. Days between dates", 378, DateSections()}};
   return forms;
 }
 

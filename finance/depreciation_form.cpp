@@ -14,7 +14,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Money = ResultFormat::TwoDecimals;
+using namespace formats;
 
 // A whole number read by rule N, as an int that stays out of range when the
 // text is: the engines then say what the range is.
@@ -148,7 +148,8 @@ Section DepreciationSection() {
 }
 
 const std::vector<FormSpec>& Forms() {
-  static const std::vector<FormSpec> forms = {{"DEPRECIATION", 376, {DepreciationSection()}}};
+  static const std::vector<FormSpec> forms = {
+      {"DEPRECIATION", "6. Depreciation", 376, {DepreciationSection()}}};
   return forms;
 }
 

@@ -1,5 +1,6 @@
 #include "finance/loan_compare.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -85,8 +86,11 @@ std::string ScenarioInputs(const LoanScenario& scenario) {
       text.replace(at, end == std::string::npos ? std::string::npos : end - at, "; ");
       at += 2;
     }
+    // Named as the planner's window names them: "Loan amount: 200000".
+    std::string label = FieldLabel(planner, input->id);
+    if (label.empty()) label = input->name;
     if (!inputs.empty()) inputs += ", ";
-    inputs.append(input->name).append(" ").append(text);
+    inputs.append(label).append(": ").append(text);
   }
   return inputs;
 }
@@ -119,6 +123,15 @@ Schedule CompareLoans(std::span<const LoanScenario> scenarios) {
       table.note += (table.note.empty() ? "" : " ") + said;
     }
     if (outcome.schedule) planned.emplace_back(&scenario.name, std::move(*outcome.schedule));
+  }
+
+  // A column that no loan fills (the payoff date of loans without a first date) says nothing.
+  for (std::size_t column = table.columns.size(); column-- > 1;) {
+    const bool empty = std::all_of(table.rows.begin(), table.rows.end(),
+                                   [&](const auto& row) { return row[column].empty(); });
+    if (!empty || table.rows.empty()) continue;
+    table.columns.erase(table.columns.begin() + static_cast<std::ptrdiff_t>(column));
+    for (auto& row : table.rows) row.erase(row.begin() + static_cast<std::ptrdiff_t>(column));
   }
 
   bool dated = !planned.empty();

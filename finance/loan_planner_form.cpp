@@ -13,7 +13,7 @@
 namespace vertora {
 namespace {
 
-constexpr auto Money = ResultFormat::TwoDecimals;
+using namespace formats;
 
 // Inputs in reading order: SectionInput lists them so.
 enum PlannerInput { kAmount, kRate, kPayments, kPerYear, kType, kFirstDate, kExtra, kExtraEffect };
@@ -124,7 +124,7 @@ std::optional<std::u16string> RoundingNote(const LoanRequest& request,
   if (!fewer && !lastAway) return std::nullopt;
 
   const double exact = ExactAnnuityPayment(request) / 100;
-  std::u16string note = u"The exact payment is " + FormatResult(ResultFormat::SixDecimals, exact) +
+  std::u16string note = u"The exact payment is " + FormatResult(Money6, exact) +
                         u"; rounded half up to the cent it is " + Cents16(payment) + u". At " +
                         U16(DecimalRateText(request.rate)) + u" % over " +
                         U16(std::to_string(request.payments)) +
@@ -264,10 +264,10 @@ Section PlannerSection() {
           {
               {1579, "payment", Money},
               {1580, "last_payment", Money},
-              {1581, "count", ResultFormat::Text},
+              {1581, "count", formats::Text},
               {1582, "total_interest", Money},
               {1583, "total_paid", Money},
-              {1584, "payoff_date", ResultFormat::Text},
+              {1584, "payoff_date", formats::Text},
               {1585, "interest_saved", Money},
           },
       .compute = PlanLoan,
@@ -275,7 +275,8 @@ Section PlannerSection() {
 }
 
 const std::vector<FormSpec>& Forms() {
-  static const std::vector<FormSpec> forms = {{"LOAN_PLANNER", 375, {PlannerSection()}}};
+  static const std::vector<FormSpec> forms = {
+      {"LOAN_PLANNER", "5. Loan planner", 375, {PlannerSection()}}};
   return forms;
 }
 

@@ -4,7 +4,7 @@
 // out exactly; only a power with a fractional exponent is taken in 50
 // digits, and where that lands on a half it is checked exactly.
 #include <array>
-#include <boost/multiprecision/cpp_dec_float.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,10 +17,9 @@ namespace {
 
 using namespace rules;
 using boost::multiprecision::cpp_int;
-using Precise = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<50>,
+using Precise = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<50>,
                                               boost::multiprecision::et_off>;
-constexpr auto Money = ResultFormat::TwoDecimals;
-constexpr auto Four = ResultFormat::FourDecimals;
+using namespace formats;
 
 // --- Profit margin ------------------------------------------------------------------
 // margin = (price - cost) / price, markup = (price - cost) / cost, in %.
@@ -60,13 +59,13 @@ constexpr std::array<KeyField, 4> kProfitMargin = {{
        return {*v[kCost] * (1 + *v[kMarkup] / 100)};
      },
      FieldsRead({kCost, kMargin, kMarkup})},
-    {1703, "margin", S, u"Margin must be a real number !!!", u"", Four, 53, "solve_margin",
+    {1703, "margin", S, u"Margin must be a real number !!!", u"", Percent4, 53, "solve_margin",
      [](FieldValues v) -> KeySolution {
        if (*v[kPrice] == 0) return {.problem = u"With a price of zero there is no margin !!!"};
        return {100 * (*v[kPrice] - *v[kCost]) / *v[kPrice]};
      },
      FieldsRead({kCost, kPrice}), kLeftEmpty},
-    {1704, "markup", S, u"Markup must be a real number !!!", u"", Four, 54, "solve_markup",
+    {1704, "markup", S, u"Markup must be a real number !!!", u"", Percent4, 54, "solve_markup",
      [](FieldValues v) -> KeySolution {
        if (*v[kCost] == 0) return {.problem = u"With a cost of zero there is no markup !!!"};
        return {100 * (*v[kPrice] - *v[kCost]) / *v[kCost]};
@@ -222,11 +221,13 @@ KeySolution SolvePeriods(FieldValues v) {
 }
 
 constexpr std::array<KeyField, 4> kPercentChange = {{
-    {1721, "old", S, u"Old value must be a real number !!!", u"", Money, 61, "solve_old", SolveOld},
-    {1722, "new", S, u"New value must be a real number !!!", u"", Money, 62, "solve_new", SolveNew},
-    {1723, "pct", S, u"Change per period must be a real number !!!", u"", Four, 63, "solve_pct",
+    {1721, "old", S, u"Old value must be a real number !!!", u"", Figure2, 61, "solve_old",
+     SolveOld},
+    {1722, "new", S, u"New value must be a real number !!!", u"", Figure2, 62, "solve_new",
+     SolveNew},
+    {1723, "pct", S, u"Change per period must be a real number !!!", u"", Percent4, 63, "solve_pct",
      SolvePct},
-    {1724, "periods", U, u"Periods must be an unsigned real number !!!", kNoPeriods, Four, 64,
+    {1724, "periods", U, u"Periods must be an unsigned real number !!!", kNoPeriods, Periods4, 64,
      "solve_periods", SolvePeriods, 0, 1},
 }};
 
@@ -263,14 +264,16 @@ constexpr std::array<KeyField, 5> kBreakEven = {{
        if (*v[kQuantity] == 0) return {.problem = kNoQuantity};
        return {*v[kVariable] + (*v[kProfit] + *v[kFixed]) / *v[kQuantity]};
      }},
+    // An empty profit asks for the break-even point itself: profit 0.
     {1744, "profit", S, u"Profit must be a real number !!!", u"", Money, 74, "solve_profit",
      [](FieldValues v) -> KeySolution {
        return {*v[kQuantity] * (*v[kUnitPrice] - *v[kVariable]) - *v[kFixed]};
-     }},
+     },
+     0, 0},
     {1745, "quantity", U, u"Quantity must be an unsigned real number !!!",
      u"The profit is below minus the fixed costs: even a quantity of zero earns more, so no "
      u"quantity reaches it !!!",
-     Four, 75, "solve_quantity",
+     Units4, 75, "solve_quantity",
      [](FieldValues v) -> KeySolution {
        const ExactNumber perUnit = *v[kUnitPrice] - *v[kVariable];
        if (perUnit == 0) {
@@ -290,9 +293,9 @@ constexpr std::array<KeyField, 5> kBreakEven = {{
 
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
-      {"PROFIT_MARGIN", 380, KeySections<kProfitMargin>()},
-      {"PERCENT_CHANGE", 381, KeySections<kPercentChange>()},
-      {"BREAK_EVEN", 382, KeySections<kBreakEven>()},
+      {"PROFIT_MARGIN", "10. Profit margin and markup", 380, KeySections<kProfitMargin>()},
+      {"PERCENT_CHANGE", "11. Percent change", 381, KeySections<kPercentChange>()},
+      {"BREAK_EVEN", "12. Break-even", 382, KeySections<kBreakEven>()},
   };
   return forms;
 }

@@ -15,8 +15,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Four = ResultFormat::FourDecimals;
-constexpr auto Text = ResultFormat::Text;
+using namespace formats;
 constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
 
 const TextRule kDataListRule = {
@@ -53,7 +52,8 @@ enum StatisticsResult {
 // The mean and the sums are shown from the exact sums of the decimals typed.
 void WriteSummary(const Summary& summary, std::size_t first, SectionOutput& out) {
   const auto exactly = [&](std::size_t result, const ExactNumber& value) {
-    out.setRounded(result, RoundedHalfUpText(value, DecimalsOf(Four)), NearestDouble(value), true);
+    out.setRounded(result, RoundedHalfUpText(value, DecimalsOf(Figure4)), NearestDouble(value),
+                   true);
   };
   exactly(first, summary.exactSum / summary.n);
   out.set(first + 1, summary.sampleSd);
@@ -97,7 +97,7 @@ void ComputeStatistics(const SectionInput& in, SectionOutput& out) {
     const double value = predictor(model, fit, given);
     if (std::isfinite(value)) return out.set(result, value);
     out.message(u"The fitted curve has no " + std::u16string(what) + u" for " +
-                    FormatResult(Four, given) + u".",
+                    FormatResult(Figure4, given) + u".",
                 kNoteCaption);
   };
   predict(xNew, PredictY, kYPredicted, u"y");
@@ -127,28 +127,29 @@ Section StatisticsSection() {
                   .message = u"y for a predicted x must be a real number !!!",
                   .whenEmpty = kNotGiven}},
       .results = {{1665, "n", Text},
-                  {1666, "mean_x", Four},
-                  {1667, "sd_x", Four},
-                  {1668, "sigma_x", Four},
-                  {1669, "sum_x", Four},
-                  {1670, "sum_x2", Four},
-                  {1671, "mean_y", Four},
-                  {1672, "sd_y", Four},
-                  {1673, "sigma_y", Four},
-                  {1674, "sum_y", Four},
-                  {1675, "sum_y2", Four},
-                  {1676, "a", Four},
-                  {1677, "b", Four},
-                  {1678, "r", Four},
-                  {1679, "r2", Four},
-                  {1680, "y_predicted", Four},
-                  {1681, "x_predicted", Four}},
+                  {1666, "mean_x", Figure4},
+                  {1667, "sd_x", Figure4},
+                  {1668, "sigma_x", Figure4},
+                  {1669, "sum_x", Figure4},
+                  {1670, "sum_x2", Figure4},
+                  {1671, "mean_y", Figure4},
+                  {1672, "sd_y", Figure4},
+                  {1673, "sigma_y", Figure4},
+                  {1674, "sum_y", Figure4},
+                  {1675, "sum_y2", Figure4},
+                  {1676, "a", Figure4},
+                  {1677, "b", Figure4},
+                  {1678, "r", Figure4},
+                  {1679, "r2", Figure4},
+                  {1680, "y_predicted", Figure4},
+                  {1681, "x_predicted", Figure4}},
       .compute = ComputeStatistics,
   };
 }
 
 const std::vector<FormSpec>& Forms() {
-  static const std::vector<FormSpec> forms = {{"STATISTICS", 379, {StatisticsSection()}}};
+  static const std::vector<FormSpec> forms = {
+      {"STATISTICS", "9. Statistics and regression", 379, {StatisticsSection()}}};
   return forms;
 }
 

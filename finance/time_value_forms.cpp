@@ -10,8 +10,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Money = ResultFormat::TwoDecimals;
-constexpr auto Four = ResultFormat::FourDecimals;
+using namespace formats;
 constexpr double kSameAsPaymentsPerYear = std::numeric_limits<double>::quiet_NaN();
 // Beyond a million periods a year the rate per period is lost in rounding;
 // continuous compounding is the limit that has a meaning.
@@ -33,9 +32,9 @@ struct QuantityField {
 };
 
 constexpr std::array<QuantityField, kQuantityCount> kQuantities = {{
-    {1511, "n", 11, "solve_n", Four, u"No. of payments (N) must be a real number !!!",
+    {1511, "n", 11, "solve_n", Periods4, u"No. of payments (N) must be a real number !!!",
      SolvePaymentCount},
-    {1512, "i", 12, "solve_i", Four, u"Annual interest rate (I/Y) must be a real number !!!",
+    {1512, "i", 12, "solve_i", Percent4, u"Annual interest rate (I/Y) must be a real number !!!",
      SolveInterestRate},
     {1513, "pv", 13, "solve_pv", Money, u"Present value (PV) must be a real number !!!",
      SolvePresentValue},
@@ -99,7 +98,7 @@ void SolveTvm(const SectionInput& in, SectionOutput& out) {
   if (solution.otherValue) {
     out.message(std::isfinite(*solution.otherValue)
                     ? u"Another interest rate balances these values too: " +
-                          FormatResult(Four, *solution.otherValue) + u" %."
+                          FormatResult(Percent4, *solution.otherValue) + u" %."
                     : u"Another interest rate, too large to show, balances these values too.",
                 kNoteCaption);
   }
@@ -158,11 +157,13 @@ constexpr char16_t kEffectiveMessage[] = u"Effective annual rate must be a real 
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"TVM",
+       "1. Time value of money",
        371,
        {TvmSection<kN>(), TvmSection<kI>(), TvmSection<kPv>(), TvmSection<kPmt>(),
         TvmSection<kFv>()}},
 
       {"ICONV",
+       "2. Interest rate conversion",
        372,
        // nominal, c (0 when continuous): the effective annual rate.
        {{.button = 22,
@@ -170,7 +171,7 @@ const std::vector<FormSpec>& Forms() {
          .inputs = {{1531, "nominal", S, kNominalMessage}, CompoundingInput()},
          .guards = {{[](Values v) { return v[1] != 0 && v[0] / (100 * v[1]) <= -1; },
                      u"The nominal rate per compounding period must be above -100 % !!!"}},
-         .results = {{1533, "effective", Four}},
+         .results = {{1533, "effective", Percent4}},
          .compute =
              [](const SectionInput& in, SectionOutput& out) {
                const double nominal = in.numbers[0], perYear = in.numbers[1];
@@ -184,7 +185,7 @@ const std::vector<FormSpec>& Forms() {
          .inputs = {{1533, "effective", S, kEffectiveMessage}, CompoundingInput()},
          .guards = {{[](Values v) { return v[0] <= -100; },
                      u"The effective annual rate must be above -100 % !!!"}},
-         .results = {{1531, "nominal", Four}},
+         .results = {{1531, "nominal", Percent4}},
          .compute =
              [](const SectionInput& in, SectionOutput& out) {
                const double effective = in.numbers[0], perYear = in.numbers[1];

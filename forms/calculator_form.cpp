@@ -37,13 +37,16 @@ struct Reading {
   std::optional<std::u16string> problem;
 };
 
-// What the user calls a control: its label in the window, else its name.
-std::u16string LabelOf(int templateId, std::string_view name, int controlId) {
+}  // namespace
+
+std::u16string FieldLabelOf(int templateId, std::string_view name, int controlId) {
   const DialogTemplate* layout = FindDialogTemplate(templateId);
   std::string label = layout != nullptr ? FieldLabel(*layout, controlId) : std::string();
   if (label.empty()) label = name;
   return U16(label);
 }
+
+namespace {
 
 // `value` (at least 1e15) to `digits` significant digits as a whole number: 1e27 is
 // "1000000000000000000000000000".
@@ -105,7 +108,7 @@ bool IsBlank(char16_t c) {
 // number too large for a double, or blanks around a text that is right.
 void CheckWorksheetReading(const FormSpec& worksheet, const Input& input, std::u16string_view text,
                            Reading& reading) {
-  const auto label = [&] { return LabelOf(worksheet.templateId, input.name, input.id); };
+  const auto label = [&] { return FieldLabelOf(worksheet.templateId, input.name, input.id); };
   if (!reading.problem) {
     if (std::isinf(reading.value)) reading.problem = label() + u" is too large !!!";
     return;
@@ -158,7 +161,7 @@ void SectionOutput::set(std::size_t result, double value) {
     // Past the digits a double holds its decimals would be invented.
     const Result& shown = section_.results[result];
     const int decimals = DecimalsOf(format);
-    message(LabelOf(templateId_, shown.name, shown.id) + u" is too large to show to " +
+    message(FieldLabelOf(templateId_, shown.name, shown.id) + u" is too large to show to " +
                 (decimals == 2 ? std::u16string(u"the cent")
                                : U16(std::to_string(decimals)) + u" decimals") +
                 u": it is rounded to " + U16(std::to_string(kDigitsOfADouble)) +
@@ -183,7 +186,7 @@ void SectionOutput::setRounded(std::size_t result, std::string_view roundedText,
 void SectionOutput::tooLarge(std::size_t result, std::u16string_view why) {
   const Result& shown = section_.results.at(result);
   setText(result, kNaNText);
-  std::u16string text = LabelOf(templateId_, shown.name, shown.id) + u" is too large to show";
+  std::u16string text = FieldLabelOf(templateId_, shown.name, shown.id) + u" is too large to show";
   text += why.empty() ? u"." : u": " + std::u16string(why);
   messages_.emplace_back(std::move(text), std::u16string());
 }

@@ -36,6 +36,32 @@ inline constexpr auto U = InputRule::UnsignedReal;
 inline constexpr auto S = InputRule::SignedReal;
 }  // namespace rules
 
+// The formats the form tables write their results in, named for what the
+// figure is; the name's digits are its decimals. One format may carry
+// several names: a percent and a sum of money both show two decimals.
+namespace formats {
+inline constexpr auto Money = ResultFormat::TwoDecimals;  // to the cent
+inline constexpr auto Money4 = ResultFormat::FourDecimals;
+inline constexpr auto Money6 = ResultFormat::SixDecimals;
+inline constexpr auto Figure2 = ResultFormat::TwoDecimals;  // a value of any kind
+inline constexpr auto Percent2 = ResultFormat::TwoDecimals;
+inline constexpr auto Percent4 = ResultFormat::FourDecimals;
+inline constexpr auto Percent6 = ResultFormat::SixDecimals;
+inline constexpr auto Ratio2 = ResultFormat::TwoDecimals;  // a ratio or a turnover, times
+inline constexpr auto Ratio4 = ResultFormat::FourDecimals;
+inline constexpr auto Ratio6 = ResultFormat::SixDecimals;
+inline constexpr auto Days2 = ResultFormat::TwoDecimals;
+inline constexpr auto Days6 = ResultFormat::SixDecimals;
+inline constexpr auto Units2 = ResultFormat::TwoDecimals;  // a quantity of goods
+inline constexpr auto Units4 = ResultFormat::FourDecimals;
+inline constexpr auto Periods4 = ResultFormat::FourDecimals;  // a count of payment periods
+inline constexpr auto Years4 = ResultFormat::FourDecimals;
+inline constexpr auto Price5 = ResultFormat::FiveDecimals;   // per 100 of face value
+inline constexpr auto Figure4 = ResultFormat::FourDecimals;  // a statistic, a score
+inline constexpr auto Figure6 = ResultFormat::SixDecimals;
+inline constexpr auto Text = ResultFormat::Text;  // a date, a count, a list, "never"
+}  // namespace formats
+
 // A rule of a worksheet's own, for texts the number rules do not cover.
 struct TextRule {
   std::string_view name;  // as --describe shows it: "date YYYY-MM-DD"
@@ -71,6 +97,9 @@ struct Guard {
 };
 
 inline constexpr char16_t kNaNText[] = u"NaN";
+
+// What the user calls a control: its label in the form's window, else its name.
+std::u16string FieldLabelOf(int templateId, std::string_view name, int controlId);
 
 struct Result {
   int id = 0;
@@ -188,6 +217,9 @@ inline constexpr char16_t kNoteCaption[] = u"NOTE";
 
 struct FormSpec {
   std::string_view className;
+  // The window's title, as its template writes it: a list of the forms
+  // shows it without reading a template.
+  std::string_view caption;
   int templateId = 0;
   std::vector<Section> sections = {};
 

@@ -11,7 +11,7 @@ std::string FieldLabel(const FormSpec& form, int controlId) {
 }
 
 std::string_view FormCaption(const FormSpec& form) {
-  return DialogCaption(form.templateId);
+  return form.caption;
 }
 
 std::optional<int> IdOf(std::string_view key) {

@@ -12,7 +12,7 @@ namespace vertora {
 
 // FieldLabel on the form's own template; "" when the build lacks the template.
 std::string FieldLabel(const FormSpec& form, int controlId);
-// The caption of the form's window; "" when the build lacks the template.
+// The caption of the form's window, as its FormSpec names it (its template's).
 std::string_view FormCaption(const FormSpec& form);
 
 // The control id that `key` spells in decimal ("1017"); nothing for a name.

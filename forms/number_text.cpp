@@ -131,22 +131,25 @@ template <typename Char>
 bool ParsePlainDecimal(const Char* p, const Char* last, double& value) {
   const bool negative = p != last && *p == '-';
   if (negative) ++p;
+  // The whole part, then the decimals: one test per digit on the hot path of a CSV batch.
   std::uint64_t digits = 0;
-  int count = 0;
-  int decimals = 0;
-  bool point = false;
-  for (; p != last; ++p) {
-    if (IsDigit(*p)) {
-      if (++count > 19) return false;
+  const auto readDigits = [&] {
+    const Char* const start = p;
+    for (; p != last && IsDigit(*p); ++p) {
       digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-      decimals += point;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      return false;
     }
+    return static_cast<int>(p - start);
+  };
+  int count = readDigits();
+  int decimals = 0;
+  if (p != last && *p == '.') {
+    ++p;
+    decimals = readDigits();
+    count += decimals;
   }
-  if (count == 0 || digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
+  // Past 19 digits the integer may have wrapped: such texts take the slow path.
+  if (p != last || count == 0 || count > 19) return false;
+  if (digits > (std::uint64_t{1} << 53) || decimals > 22) return false;
   value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
   if (negative) value = -value;
   return true;

@@ -68,6 +68,7 @@ WhatIfGrid RunWhatIf(const WhatIfRequest& request, const WhatIfProgress& progres
 
   WhatIfGrid grid;
   grid.form = request.form->className;
+  grid.templateId = request.form->templateId;
   grid.section = &section;
   grid.varied = request.varied;
   grid.results = request.results;
@@ -126,7 +127,12 @@ Schedule WhatIfSchedule(const WhatIfGrid& grid,
                         const std::vector<std::pair<int, std::u16string>>& fields) {
   Schedule schedule;
   const bool twoInputs = grid.varied.size() == 2;
-  schedule.title = "What-if table: " + std::string(grid.results.front()->name);
+  // People read the form's labels ("Payment per period (PMT)"); CSV keeps the field names.
+  const auto label = [&](int id, std::string_view name) {
+    return Utf16ToUtf8(FieldLabelOf(grid.templateId, name, id));
+  };
+  const Result& first = *grid.results.front();
+  schedule.title = "What-if table: " + label(first.id, first.name);
   if (!twoInputs) {
     schedule.title = "What-if table";
   }
@@ -138,23 +144,25 @@ Schedule WhatIfSchedule(const WhatIfGrid& grid,
                                     [id](const VariedInput& v) { return v.input->id == id; });
     if (!varied && Reads(*grid.section, id)) {
       for (const Input& input : grid.section->inputs) {
-        if (input.id == id) schedule.inputs.emplace_back(input.name, Utf16ToUtf8(text));
+        if (input.id == id) schedule.inputs.emplace_back(label(id, input.name), Utf16ToUtf8(text));
       }
     }
   }
   if (!grid.note.empty()) schedule.inputs.emplace_back("Note", grid.note);
 
-  const std::string rowName(grid.varied[0].input->name);
-  schedule.columns.push_back({rowName, rowName, ScheduleColumn::Kind::Count});
+  const Input& rowInput = *grid.varied[0].input;
+  schedule.columns.push_back(
+      {std::string(rowInput.name), label(rowInput.id, rowInput.name), ScheduleColumn::Kind::Count});
   if (twoInputs) {
-    const std::string columnName(grid.varied[1].input->name);
+    const Input& columnInput = *grid.varied[1].input;
+    const std::string columnLabel = label(columnInput.id, columnInput.name);
     for (const std::string& value : grid.varied[1].values) {
-      schedule.columns.push_back({value, columnName + " " + value, ScheduleColumn::Kind::Money});
+      schedule.columns.push_back({value, columnLabel + " " + value, ScheduleColumn::Kind::Money});
     }
   } else {
     for (const Result* result : grid.results) {
-      const std::string name(result->name);
-      schedule.columns.push_back({name, name, ScheduleColumn::Kind::Money});
+      schedule.columns.push_back(
+          {std::string(result->name), label(result->id, result->name), ScheduleColumn::Kind::Money});
     }
   }
   for (std::size_t row = 0; row < grid.cells.size(); ++row) {

@@ -44,6 +44,7 @@ struct WhatIfRequest {
 
 struct WhatIfGrid {
   std::string form;
+  int templateId = 0;  // the form's window, whose labels name the table's columns
   const Section* section = nullptr;
   std::vector<VariedInput> varied;
   std::vector<const Result*> results;

@@ -7,6 +7,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
+using namespace formats;
 
 constexpr char16_t kPeriodsMessage[] = u"No. of periods must be possitive natural number !!!";
 constexpr char16_t kRateMessage[] = u"Discount rate must be real possitive number !!!";
@@ -19,14 +20,15 @@ enum { kValue, kRate, kPeriods };
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"ROI_6_1",
+       "1. ROI (Return on Investment)",
        360,
        {{.inputs =
              {{1388, "investment_profit", S, u"Profit from investment must be real number !!!"},
               {1389, "total_invested", U, u"Total sum invested must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1390, "roi_pct", ResultFormat::FourDecimals,
-                      [](Values v) { return (v[0] / v[1]) * 100; }}}}}},
+         .results = {{1390, "roi_pct", Percent4, [](Values v) { return (v[0] / v[1]) * 100; }}}}}},
       {"EVA_6_2",
+       "2. EVA (Economic Value Added) ratio",
        361,
        {{.inputs = {{1395, "net_profit", U, u"Net profit must be real possitive number !!!"},
                     {1396, "invested_capital", U,
@@ -34,19 +36,20 @@ const std::vector<FormSpec>& Forms() {
                     {1399, "cost_of_capital_pct", U,
                      u"Cost of capital must be real possitive number !!!"}},
          .guards = {},
-         .results = {{1397, "eva", ResultFormat::SixDecimals,
+         .results = {{1397, "eva", Money6,
                       [](Values v) {
                         return v[kNetProfit] - ((v[kCostOfCapital] / 100) * v[kInvestedCapital]);
                       }}}}}},
       {"ROCE_6_3",
+       "3. ROCE (Return on Capital Emplyed)",
        362,
        {{.inputs = {{1402, "ebit", U, u"EBIT must be real possitive number !!!"},
                     {1403, "capital_employed", U,
                      u"Capital employed must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1404, "roce_pct", ResultFormat::TwoDecimals,
-                      [](Values v) { return (v[0] / v[1]) * 100; }}}}}},
+         .results = {{1404, "roce_pct", Percent2, [](Values v) { return (v[0] / v[1]) * 100; }}}}}},
       {"ARR_6_4",
+       "4. ARR (Accounting Rate of Return)",
        363,
        {{.inputs = {{1412, "investment_income", U,
                      u"Income from investment must be real possitive number !!!"},
@@ -56,7 +59,7 @@ const std::vector<FormSpec>& Forms() {
                     {1415, "periods", N,
                      u"Investment periods mus be natural possitive number !!!"}},
          .guards = {{[](Values v) { return v[kArrPeriods] == 0; }}},
-         .results = {{1417, "arr_pct", ResultFormat::SixDecimals,
+         .results = {{1417, "arr_pct", Percent6,
                       [](Values v) {
                         // The average investment is not guarded: 0 shows as infinity or NaN.
                         return (((v[kIncome] - v[kInvested]) / v[kArrPeriods]) /
@@ -64,24 +67,26 @@ const std::vector<FormSpec>& Forms() {
                                100;
                       }}}}}},
       {"DISCOUNTING_6_5",
+       "5. Discounting",
        364,
        {{.inputs = {{1423, "value_to_discount", U,
                      u"Discount value must be real possitive number !!!"},
                     {1424, "discount_rate_pct", U, kRateMessage},
                     {1425, "periods", N, kPeriodsMessage}},
          .guards = {},
-         .results = {{1427, "discounted_value", ResultFormat::TwoDecimals,
+         .results = {{1427, "discounted_value", Money,
                       [](Values v) {
                         const double d = std::pow((v[kRate] / 100) + 1, v[kPeriods]);
                         return (1 / d) * v[kValue];
                       }}}}}},
       {"COMPOUNDING_6_6",
+       "6. Compounding",
        365,
        {{.inputs = {{1433, "current_value", U, u"Present value must be real possitive number !!!"},
                     {1434, "interest_rate_pct", U, kRateMessage},
                     {1435, "periods", N, kPeriodsMessage}},
          .guards = {},
-         .results = {{1436, "compounded_value", ResultFormat::TwoDecimals,
+         .results = {{1436, "compounded_value", Money,
                       [](Values v) {
                         return std::pow((v[kRate] / 100) + 1, v[kPeriods]) * v[kValue];
                       }}}}}},

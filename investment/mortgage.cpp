@@ -11,7 +11,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Money = ResultFormat::TwoDecimals;
+using namespace formats;
 
 constexpr char16_t kAmountMessage[] = u"Mortgage ammount must be real possitive number !!!";
 constexpr char16_t kRateMessage[] = u"Period interest rate must be real possitive number !!!";
@@ -29,6 +29,7 @@ void OpenPaymentPlan(DialogHost& host, Values v) {
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"PASKOLOS_6_7",
+       "7. Mortgage calculator",
        366,
        {{.inputs = {{1442, "mortgage_amount", U, kAmountMessage},
                     {1443, "interest_rate_pct", U, kRateMessage},
@@ -39,6 +40,7 @@ const std::vector<FormSpec>& Forms() {
                         return AnnuityPayment(v[kAmount], v[kRate], v[kPeriods]);
                       }}}}}},
       {"PASKOLOS_GRAF_6_7",
+       "7. Mortgage calculator",
        369,
        {{.inputs = {{1442, "mortgage_amount", U, kAmountMessage},
                     {1443, "interest_rate_pct", U, kRateMessage},
@@ -48,6 +50,7 @@ const std::vector<FormSpec>& Forms() {
          .results = {},  // the plan shows in the report window
          .action = OpenPaymentPlan}}},
       {"PASKOLOS_DALINAI_APMOKETOS_6_7",
+       "7. Prepaid mortgage calculator",
        370,
        {{.inputs = {{1452, "mortgage_amount", U, kAmountMessage},
                     {1453, "interest_rate_pct", U, kRateMessage},

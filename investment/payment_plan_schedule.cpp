@@ -2,18 +2,16 @@
 
 #include <string>
 
-#include "forms/number_text.h"
+#include "forms/calculator_form.h"
 
 namespace vertora {
 namespace {
 
 enum Column { kMonth, kPayment, kInterest, kCapitalCovered, kBalance };
 
-constexpr auto Money = ResultFormat::TwoDecimals;
-
 std::string MoneyText(double value) {
   std::string text;
-  AppendResult(text, Money, value);
+  AppendResult(text, formats::Money, value);
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "keep/scenario.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "forms/utf.h"
@@ -79,6 +80,34 @@ std::string ScenarioText(const FormSpec& form, const HeadlessRequest& run) {
   nlohmann::ordered_json scenario = {{"format", kScenarioFormat}, {"version", kScenarioVersion}};
   for (const auto& [key, value] : request.items()) scenario[key] = value;
   return scenario.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+std::string ScenarioFileName(std::string_view caption, std::string_view fallback) {
+  // "10. Profit margin and markup": the number orders the selector's list, it names nothing.
+  std::size_t start = 0;
+  while (start < caption.size() && caption[start] >= '0' && caption[start] <= '9') ++start;
+  if (start > 0 && start < caption.size() && caption[start] == '.') {
+    caption.remove_prefix(start + 1);
+  }
+  std::string name;
+  bool gap = false;
+  for (const char c : caption) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Bytes of UTF-8 letters (0x80 and up) are kept whole: "Año" stays readable.
+    const bool kept = std::isalnum(byte) != 0 || byte >= 0x80;
+    if (!kept) {
+      gap = !name.empty();
+      continue;
+    }
+    if (gap) name.push_back('-');
+    gap = false;
+    name.push_back(static_cast<char>(std::tolower(byte)));
+  }
+  if (name.empty()) {
+    name.assign(fallback);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return name + "." + kScenarioExtension;
 }
 
 }  // namespace vertora

@@ -31,6 +31,13 @@ FormRequest ParseScenario(std::string_view bytes);
 // The scenario in a file; the message names the file and the fault.
 FormRequest ReadScenarioFile(const std::string& path);
 
+// The name a Save dialog suggests for a form's scenario, from its caption:
+// "4. Absolute solvency ratio" gives "absolute-solvency-ratio.vertora". Letters
+// and digits are kept (ASCII lowered), the leading number and every other run
+// of characters become one hyphen; `fallback` (the class id) names a caption
+// with nothing left.
+std::string ScenarioFileName(std::string_view caption, std::string_view fallback);
+
 // The file's bytes: fields and buttons by name, two-space indents, LF.
 std::string ScenarioText(const FormSpec& form, const HeadlessRequest& run);
 

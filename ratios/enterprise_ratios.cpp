@@ -6,8 +6,7 @@ namespace vertora {
 namespace {
 
 using namespace rules;
-constexpr auto Percent2 = ResultFormat::TwoDecimals;
-constexpr auto Decimals6 = ResultFormat::SixDecimals;
+using namespace formats;
 
 // --- Altman Z ------------------------------------------------------------------------------------
 
@@ -65,6 +64,7 @@ double ListedEnterpriseScore(Values v) {
 FormSpec AltmanZ() {
   return {
       "ALTMAN_Z_3",
+      "1. Altman Z bankrupt probability model",
       325,
       {{.inputs =
             {{1013, "current_assets", U, u"Trumpalaikis turtas turi būti realus teigiamas skaičius",
@@ -78,9 +78,9 @@ FormSpec AltmanZ() {
              {1025, "sales", S, u"Sales must be real number !!!"}},
         .guards = {{[](Values v) { return AltmanTotalAssets(v) == 0; }},
                    {[](Values v) { return v[kTotalLiabilities] == 0; }}},
-        .results = {{1029, "z_service_private", Decimals6, ServiceEnterpriseScore},
-                    {1030, "z_not_listed", Decimals6, NotListedEnterpriseScore},
-                    {1031, "z_listed", Decimals6, ListedEnterpriseScore}}}}};
+        .results = {{1029, "z_service_private", Figure6, ServiceEnterpriseScore},
+                    {1030, "z_not_listed", Figure6, NotListedEnterpriseScore},
+                    {1031, "z_listed", Figure6, ListedEnterpriseScore}}}}};
 }
 
 // --- Two- and three-input ratios ----------------------------------------------------------------
@@ -89,13 +89,14 @@ FormSpec WorkingCapitalRatio() {
   enum { kCurrentAssets, kCurrentLiabilities, kTotalAssets };
   return {
       "APYVARTINIO_KAPITALO_KOEF_3_7",
+      "7. Working capital ratio",
       331,
       {{.inputs = {{1041, "current_assets", U, u"Current assets must be real possitive number !!!"},
                    {1042, "current_liabilities", U,
                     u"Current liabilities must be real possitive number !!!"},
                    {1043, "total_assets", U, u"Total assets must be real possitive number !!!"}},
         .guards = {{[](Values v) { return v[kTotalAssets] == 0; }}},
-        .results = {{1045, "working_capital_ratio", Decimals6, [](Values v) {
+        .results = {{1045, "working_capital_ratio", Ratio6, [](Values v) {
                        return (v[kCurrentAssets] - v[kCurrentLiabilities]) / v[kTotalAssets];
                      }}}}}};
 }
@@ -105,13 +106,14 @@ FormSpec WorkingCapitalTurnover() {
   enum { kCurrentAssets, kCurrentLiabilities, kSales };
   return {
       "APYVARTINIO_KAPITALO_APYV_3_8",
+      "8. Working capital turnover ratio",
       332,
       {{.inputs = {{1051, "current_assets", U, u"Current assets must be real possitive number !!!"},
                    {1052, "current_liabilities", U,
                     u"Current liabilities must be real possitive number !!!"},
                    {1057, "sales", U, u"Sales must be real possitive number !!!"}},
         .guards = {{[](Values v) { return v[kCurrentAssets] - v[kCurrentLiabilities] == 0; }}},
-        .results = {{1054, "working_capital_turnover", Decimals6, [](Values v) {
+        .results = {{1054, "working_capital_turnover", Ratio6, [](Values v) {
                        return v[kSales] / (v[kCurrentAssets] - v[kCurrentLiabilities]);
                      }}}}}};
 }
@@ -120,12 +122,14 @@ const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       AltmanZ(),
       {"ROA_3_2",
+       "2. ROA (Return on Assets)",
        326,
        {{.inputs = {{1017, "net_profit", S, u"Net profit must be real number !!!"},
                     {1018, "total_assets", S, u"Total assets must be real number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
          .results = {{1020, "roa_pct", Percent2, [](Values v) { return v[0] / v[1] * 100; }}}}}},
       {"BSR_3_3",
+       "3. Leverage ratio",
        328,
        {{.inputs = {{1025, "total_liabilities", U,
                      u"Total liabilities must be real possitive number !!!"},
@@ -134,23 +138,26 @@ const std::vector<FormSpec>& Forms() {
          .results = {{1028, "leverage_pct", Percent2,
                       [](Values v) { return v[0] / v[1] * 100; }}}}}},
       {"ABSOLIUTAUS_MOKUMO_KOEF_3_4",
+       "4. Absolute solvency ratio",
        329,
        {{.inputs = {{1029, "cash", U, u"Cash must be real possitive number !!!"},
                     {1030, "current_liabilities", U,
                      u"Current liabilities must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1032, "absolute_solvency_ratio", Decimals6,
+         .results = {{1032, "absolute_solvency_ratio", Ratio6,
                       [](Values v) { return v[0] / v[1]; }}}}}},
       {"BTMK_3_5",
+       "5. Short term solvency ratio",
        327,
        {{.inputs = {{1019, "current_assets", U,
                      u"Current assets must be real possitive number !!!"},
                     {1022, "current_liabilities", U,
                      u"Current liabilities must be real possitive number !!!"}},
          .guards = {{[](Values v) { return v[1] == 0; }}},
-         .results = {{1024, "short_term_solvency_ratio", Decimals6,
+         .results = {{1024, "short_term_solvency_ratio", Ratio6,
                       [](Values v) { return v[0] / v[1]; }}}}}},
       {"ILGALAIKIU_SKOLU_KEOF_3_6",
+       "6. Non-current liabilities to Total assets ratio",
        330,
        {{.inputs = {{1034, "non_current_liabilities", U,
                      u"Non-current liabilities must be real possitive number !!!"},

@@ -6,12 +6,14 @@ namespace vertora {
 namespace {
 
 using namespace rules;
+using namespace formats;
 
 // People who came and went over the average headcount; a plain ratio, not a percentage.
 FormSpec EmployeeTurnover() {
   enum { kHired, kFired, kAverage };
   return {
       "DARBUOTOJU_TEKAMUMAS",
+      "3. Employee turnover rate",
       320,
       {{.inputs = {{1038, "employees_hired", N,
                     u"Staff emplyed mus be natural possitive number !!!"},
@@ -19,7 +21,7 @@ FormSpec EmployeeTurnover() {
                    {1044, "average_employees", U,
                     u"Average No. of employees must be real possitive number !!!"}},
         .guards = {{[](Values v) { return v[kAverage] == 0; }}},
-        .results = {{1046, "turnover_rate", ResultFormat::SixDecimals,
+        .results = {{1046, "turnover_rate", Ratio6,
                      [](Values v) { return (v[kFired] + v[kHired]) / v[kAverage]; }}}}}};
 }
 
@@ -27,13 +29,14 @@ FormSpec EmployeeTurnover() {
 FormSpec AdministrativeStaff() {
   enum { kAdministrative, kNonAdministrative };
   return {"DU_ADMINISTRACIJOS_DARBUOTOJAI",
+          "3. Ratio of administrative staff",
           319,
           {{.inputs = {{1041, "administrative_staff", N,
                         u"Administrative staff must be possitive natural number !!!"},
                        {1044, "non_administrative_staff", N,
                         u"Emplyee staff must be possitive natural number !!!"}},
             .guards = {{[](Values v) { return v[kNonAdministrative] == 0; }}},
-            .results = {{1047, "administrative_staff_ratio", ResultFormat::SixDecimals,
+            .results = {{1047, "administrative_staff_ratio", Ratio6,
                          [](Values v) { return v[kAdministrative] / v[kNonAdministrative]; }}}}}};
 }
 

@@ -14,6 +14,7 @@ using namespace rules;
 const FormSpec& TestForm() {
   static const FormSpec form{
       "TEST_FORM",
+      "2. ROA (Return on Assets)",
       326,
       {{.button = 1,
         .inputs = {{10, "a", S, u"A must be real number !!!"},
@@ -96,6 +97,7 @@ TEST(SectionHandlerTest, ASecondPressWithCorrectedFieldReplacesNaN) {
 const FormSpec& ChainForm() {
   static const FormSpec form{
       "CHAIN_FORM",
+      "2. ROA (Return on Assets)",
       326,
       {{.inputs = {{10, "a", S, u"A must be real number !!!"}},
         .results = {{20, "third", ResultFormat::TwoDecimals, [](Values v) { return v[0] / 3; }}}},

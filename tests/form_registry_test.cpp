@@ -68,6 +68,7 @@ TEST(FormRegistryTest, EveryFormMatchesItsTemplate) {
     SCOPED_TRACE(std::string(form->className));
     const DialogTemplate* dialog = FindDialogTemplate(form->templateId);
     ASSERT_NE(dialog, nullptr) << "no template " << form->templateId;
+    EXPECT_EQ(form->caption, dialog->caption);
     ASSERT_NE(dialog->control(kCancelButton), nullptr);
 
     std::set<int> buttons;

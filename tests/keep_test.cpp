@@ -64,6 +64,21 @@ TEST(Scenario, SavedFileNamesFieldsAndButtons) {
             "  \"press\": [\n    \"solve_pmt\"\n  ]\n}\n");
 }
 
+TEST(Scenario, SuggestedFileNameComesFromTheCaption) {
+  const struct {
+    std::string_view caption, fallback, expected;
+  } cases[] = {
+      {"4. Absolute solvency ratio", "ABSOLIUTAUS_MOKUMO_KOEF_3_4", "absolute-solvency-ratio.vertora"},
+      {"19.  Economic Order Value", "X", "economic-order-value.vertora"},
+      {"3. Cash flows: NPV, IRR, MIRR, payback", "X", "cash-flows-npv-irr-mirr-payback.vertora"},
+      {"2. ROA (Return on Assets)", "X", "roa-return-on-assets.vertora"},
+      {"Año 2027", "X", "año-2027.vertora"},
+      {"12. ", "BREAK_EVEN", "break_even.vertora"},
+      {"", "ROA_3_2", "roa_3_2.vertora"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScenarioFileName(c.caption, c.fallback), c.expected);
+}
+
 TEST(Scenario, BadFilesNameTheFileAndTheFault) {
   const ScratchFolder folder;
   const std::string head = R"({"format": "vertora-scenario", "version": 1, )";

@@ -81,8 +81,9 @@ TEST(LoanCompare, ThreeLoansShowWhatThePlannerShowsForEach) {
   EXPECT_EQ(table.inputs[2],
             (std::pair<std::string, std::string>{
                 "C",
-                "amount 200000, rate 5.5, payments 520, per_year 26, type linear, first_date "
-                "2027-01-15, extra 26:5000; 52:5000, extra_effect payment"}));
+                "Loan amount: 200000, Annual interest rate %: 5.5, Number of payments: 520, "
+                "Payments per year: 26, Type of loan: linear, First payment (YYYY-MM-DD): "
+                "2027-01-15, Extra repayments: 26:5000; 52:5000, Extra repayments bring: payment"}));
 
   // A balance line per loan over the dates, from the first payment's to the last's, down to 0.
   const ScheduleChartFigures figures = ChartFigures(table);
@@ -111,6 +112,11 @@ TEST(LoanCompare, ThreeLoansShowWhatThePlannerShowsForEach) {
   ASSERT_EQ(numbered.lines.size(), 2u);
   EXPECT_EQ(numbered.lines[0].points.front().x, 1);
   EXPECT_EQ(numbered.lines[1].points.back().x, 360);
+
+  // Undated loans have no payoff date: the column is left out rather than shown empty.
+  const Schedule undatedOnly = CompareLoans({{Scenario("B", undated)}});
+  EXPECT_EQ(ScheduleCsv(undatedOnly).substr(0, ScheduleCsv(undatedOnly).find('\n')),
+            "scenario,payment,last_payment,count,total_interest,interest_saved");
 }
 
 TEST(LoanCompare, ALoanThePlannerRejectsShowsNaNAndWhyInTheNote) {
@@ -156,8 +162,9 @@ TEST(LoanCompare, NamesAreTheUsersOwnInEveryExport) {
   EXPECT_EQ(table.columns[0].kind, ScheduleColumn::Kind::Text);
   EXPECT_EQ(table.columns[3].title, "Payments made") << "titles are the planner's labels";
   const std::string text = ScheduleText(table);
-  EXPECT_NE(text.find("Fixed, 5 %: amount 1000, rate 5, payments 3, first_date 2027-01-31, "
-                      "extra 2:100\n"),
+  EXPECT_NE(text.find("Fixed, 5 %: Loan amount: 1000, Annual interest rate %: 5, Number of "
+                      "payments: 3, First payment (YYYY-MM-DD): 2027-01-31, Extra repayments: "
+                      "2:100\n"),
             std::string::npos)
       << text;
   // What extras bring is left out where there are none: it changes nothing.
@@ -166,7 +173,7 @@ TEST(LoanCompare, NamesAreTheUsersOwnInEveryExport) {
                                          {"payments", "3"},
                                          {"extra", ""},
                                          {"extra_effect", "term"}})),
-            "amount 1000, rate 5, payments 3");
+            "Loan amount: 1000, Annual interest rate %: 5, Number of payments: 3");
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ Rational RationalOf(const std::string& text) {
   for (char c : digits) {
     if (c != '-') whole = whole * 10 + (c - '0');
   }
-  if (digits.front() == '-') whole = -whole;
+  if (!digits.empty() && digits.front() == '-') whole = -whole;  // an empty field reads 0
   return Rational(whole) / TenTo(static_cast<int>(places));
 }
 
@@ -314,7 +314,8 @@ const std::vector<KeyCase>& KeyCases() {
          return Fields{{"fixed_cost", RandomDecimal(r, 4, 2, false)},
                        {"variable_cost", RandomDecimal(r, 2, 2, false)},
                        {"price", RandomDecimal(r, 2, 2, false)},
-                       {"profit", RandomDecimal(r, 4, 2, true)}};
+                       // An empty profit asks for the break-even point: profit 0.
+                       {"profit", r() % 4 == 0 ? "" : RandomDecimal(r, 4, 2, true)}};
        },
        [](const Fields& f) -> Expected {
          const Rational perUnit = Q(f, "price") - Q(f, "variable_cost");

@@ -131,6 +131,20 @@ TEST(WhatIfTable, OneInputHasAColumnPerResultAndRejectionsGiveNaNAndANote) {
   EXPECT_EQ(grid["note"], "net_profit x: Net profit must be real number !!!");
 }
 
+// CSV keeps the field names; the table people read speaks the form's labels.
+TEST(WhatIfTable, TheTextTableSpeaksTheFormsLabels) {
+  const CalcRun text = Calc({"TVM", "n=360", "pv=200000", "fv=0", "--vary", "i=5,6", "--result",
+                             "pmt", "--table", "text"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Present value (PV): 200000\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Annual interest rate % (I/Y)  Payment per period (PMT)\n"),
+            std::string::npos)
+      << text.out;
+  const CalcRun csv = Calc({"TVM", "n=360", "pv=200000", "fv=0", "--vary", "i=5,6", "--result",
+                            "pmt", "--table", "csv"});
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "i,pmt");
+}
+
 TEST(WhatIfTable, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"ROA_3_2", "--vary", "net_profit=1:2:0", "--result", "roa_pct"},  // zero step
