@@ -145,6 +145,7 @@ TEST(FormulaTextTest, TheFormulaShownIsTheFormulaComputed) {
 // fails the sweep's fixture rather than showing nothing.
 TEST(FormulaTextTest, MissingOrWrongTextsAreFaults) {
   const FormSpec form = {"TWO",
+                         "",
                          0,
                          {{.inputs = {{1, "a", rules::S, u"a"}, {2, "b", rules::S, u"b"}},
                            .guards = {{[](Values v) { return v[1] == 0; }}},
@@ -174,6 +175,7 @@ TEST(FormulaTextTest, MissingOrWrongTextsAreFaults) {
 TEST(FormulaTextTest, ShownByNameAndWithNumbers) {
   const FormSpec form = {
       "SHOWN",
+      "",
       0,
       {{.inputs = {{1, "net_profit", rules::S, u"p"}, {2, "total_assets", rules::S, u"t"}}}}};
   const FormFormulas texts = {"SHOWN", {}, {}, {{"half", "half of it", "net_profit * 0.5"}}};
