@@ -13,6 +13,7 @@
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "cli/csv_run.h"
+#include "cli/explain_run.h"
 #include "cli/form_info.h"
 #include "cli/usage_error.h"
 #include "cli/verify.h"
@@ -36,6 +37,9 @@ constexpr char kExamples[] = R"(Modes:
       buttons in order (default the first section's; at most 1000), prints every message
       box, then every result with its label; --json prints the JSON object
       of --batch instead
+  vertora-calc ROA_3_2 net_profit=-15 total_assets=300 --explain
+      after the results, each result's formula by name and with the numbers
+      put in, and its figure; the terms it builds on first; a NaN says why
   vertora-calc TVM n=360 i=6 pv=200000 fv=0 --press solve_pmt
       time value of money: solve any of n, i, pv, pmt, fv from the other four
   vertora-calc CASH_FLOWS rate=10 flows="-1000;500*3"
@@ -103,6 +107,7 @@ struct Options {
   std::string results;            // NAME[,NAME] of the what-if table
   std::string seek;               // the input goal seek changes
   std::string target;             // RESULT=VALUE
+  bool explain = false;           // each result's formula after the run
 };
 
 // A scenario file in the place of CLASS: any argument that ends in
@@ -159,6 +164,10 @@ void CheckModes(const CLI::App& app, const Options& options) {
   if (seek && !options.table.empty()) throw UsageError("--table does not go with --seek");
   if (whatIf && options.json && !options.table.empty()) {
     throw UsageError("--json and --table exclude one another");
+  }
+  if (options.explain &&
+      (!runsForm || csv || options.json || !options.table.empty() || whatIf || seek)) {
+    throw UsageError("--explain goes with CLASS and NAME=TEXT fields only");
   }
   if (csv && !options.fields.empty()) {
     throw UsageError("with --csv the fields come from the CSV header, not from ID=TEXT");
@@ -257,6 +266,7 @@ int RunForm(const Options& options, std::ostream& out, std::ostream& err,
             const std::optional<SeekAnswer>& seek = std::nullopt) {
   const nlohmann::json request = RequestOf(options);
   const FormSpec& form = FormNamed(request["form"].get<std::string>());
+  if (options.explain) CheckExplainable(form);
   nlohmann::ordered_json outcome;
   std::optional<Schedule> schedule;
   try {
@@ -279,6 +289,7 @@ int RunForm(const Options& options, std::ostream& out, std::ostream& err,
       if (!seek->note.empty()) out << "NOTE: " << seek->note << '\n';
     }
     WriteOutcome(form, outcome, out);
+    if (options.explain) WriteExplanation(request, out);
   }
   return 0;
 }
@@ -413,6 +424,8 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
       ->allow_extra_args(false)
       ->option_text("BUTTON");
   app.add_flag("--json", options.json, "Print the batch JSON object instead of text");
+  app.add_flag("--explain", options.explain,
+               "After the results, each one's formula with the numbers put in");
   app.add_option("--table", options.table, "Write the schedule the run shows, as csv or text")
       ->check(CLI::IsMember({"csv", "text"}))
       ->option_text("csv|text");

@@ -89,10 +89,51 @@ const std::vector<FormSpec>& Forms() {
   return forms;
 }
 
+// What each result computes, as people read it; the texts follow the lambdas' order.
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"LUZIO_TASKAS_5_1",
+       {{"break_even_unit_cost", "Break-even unit price",
+         "fixed_cost / units + unit_variable_cost"},
+        {"break_even_sales", "Break-even sales",
+         "fixed_cost_for_sales / (unit_price - unit_variable_cost_for_sales) * unit_price"}},
+       {"units == 0", "unit_price - unit_variable_cost_for_sales == 0"},
+       {},
+       {{"unit_variable_cost_for_sales", "unit variable cost"},
+        {"fixed_cost_for_sales", "fixed cost"}}},
+      {"LUZIO_TASKAS_VIENETAIS_5_2",
+       {{"break_even_units", "Break-even quantity",
+         "fixed_cost / (unit_price - unit_variable_cost)"},
+        {"break_even_units_from_totals", "Break-even quantity",
+         "fixed_cost_from_totals / ((total_revenue - total_variable_cost) / total_units)"}},
+       {"unit_price - unit_variable_cost == 0", "total_units == 0",
+        "total_revenue - total_variable_cost == 0"},
+       {},
+       {{"fixed_cost_from_totals", "fixed cost"}}},
+      {"RIBINIS_PELNAS_5_3",
+       {{"marginal_revenue", "Marginal revenue", "sales_revenue - variable_cost"}}},
+      {"MASTO_EKONOMIJA_5_4",
+       {{"economies_of_scale_pct", "Economies of scale %",
+         "((expenses_point_1 / quantity_point_1) / (expenses_point_2 / quantity_point_2) - 1) * "
+         "100"}},
+       {"quantity_point_1 - quantity_point_2 == 0"},
+       {},
+       {{"expenses_point_1", "expenses at point 1"},
+        {"quantity_point_1", "quantity at point 1"},
+        {"expenses_point_2", "expenses at point 2"},
+        {"quantity_point_2", "quantity at point 2"}}},
+  };
+  return formulas;
+}
+
 }  // namespace
 
 std::span<const FormSpec> BreakEvenForms() {
   return Forms();
+}
+
+std::span<const FormFormulas> BreakEvenFormulas() {
+  return Formulas();
 }
 
 }  // namespace vertora

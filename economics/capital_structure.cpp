@@ -78,10 +78,47 @@ const std::vector<FormSpec>& Forms() {
   return forms;
 }
 
+// What each result computes, as people read it; the texts follow the lambdas' order.
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"OPTIMALUS_SKOLINTO_KAPITALO_DYDIS_5_5",
+       {{"leverage_effect", "Financial leverage effect %",
+         "(1 - tax_pct / 100) * (capital_profitability_pct - interest_rate_pct) * "
+         "(borrowed_capital / owned_capital)"}},
+       {"owned_capital == 0"},
+       {},
+       {{"tax_pct", "tax %"},
+        {"capital_profitability_pct", "capital profitability %"},
+        {"interest_rate_pct", "interest rate %"}}},
+      {"KAPITALO_KAINA_5_20",
+       {{"weighted_cost_pct", "Weighted average cost of capital %",
+         "(source_2_sum / total_capital) * source_2_cost_pct + "
+         "(source_1_sum / total_capital) * source_1_cost_pct + "
+         "(source_3_sum / total_capital) * source_3_cost_pct + "
+         "(source_4_sum / total_capital) * source_4_cost_pct"},
+        {"source_weighted_cost_pct", "Weighted cost of the source %",
+         "(source_share_pct / 100) * source_cost_pct"}},
+       {"total_capital == 0"},
+       {{"total_capital", "total capital",
+         "source_4_sum + (source_2_sum + source_1_sum + source_3_sum)"}},
+       {{"source_1_cost_pct", "source 1 cost %"},
+        {"source_2_cost_pct", "source 2 cost %"},
+        {"source_3_cost_pct", "source 3 cost %"},
+        {"source_4_cost_pct", "source 4 cost %"},
+        {"source_cost_pct", "source cost %"},
+        {"source_share_pct", "source share %"}}},
+  };
+  return formulas;
+}
+
 }  // namespace
 
 std::span<const FormSpec> CapitalStructureForms() {
   return Forms();
+}
+
+std::span<const FormFormulas> CapitalStructureFormulas() {
+  return Formulas();
 }
 
 }  // namespace vertora

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "economics/economics_forms.h"
@@ -167,10 +168,62 @@ const std::vector<FormSpec>& Forms() {
   return forms;
 }
 
+// The least-squares sums as text: each month adds its figure when it has
+// both units and expenses and 0 when it does not, month 1 first, as
+// SumUsableMonths adds them.
+std::string MonthSum(std::string_view added) {
+  std::string sum;
+  for (int month = 0; month < kMonths; ++month) {
+    std::string figure(added);
+    for (const auto& [mark, name] : {std::pair{std::string_view("U"), kUnitsNames[month]},
+                                     std::pair{std::string_view("E"), kExpensesNames[month]}}) {
+      for (auto at = figure.find(mark); at != std::string::npos; at = figure.find(mark)) {
+        figure.replace(at, 1, name);
+      }
+    }
+    sum += (month == 0 ? "" : " + ") + std::string("if(") + std::string(kUnitsNames[month]) +
+           " != 0 and " + std::string(kExpensesNames[month]) + " != 0, " + figure + ", 0)";
+  }
+  return sum;
+}
+
+std::vector<FormulaLine> FitTerms() {
+  return {{"months_used", "n (months with both figures)", MonthSum("1")},
+          {"sum_units", "\u03a3 units", MonthSum("U")},
+          {"sum_expenses", "\u03a3 expenses", MonthSum("E")},
+          {"sum_units_squared", "\u03a3 units\u00b2", MonthSum("U * U")},
+          {"sum_units_times_expenses", "\u03a3 units \u00d7 expenses", MonthSum("U * E")},
+          {"divisor", "divisor", "months_used * sum_units_squared - sum_units * sum_units"}};
+}
+
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"KINTAMOS_ISLAIDOS_MIN_MAX_5_6",
+       {{"variable_cost", "Variable cost per unit",
+         "(max_total_cost - min_total_cost) / (max_units - min_units)"}},
+       {"max_units - min_units == 0"}},
+      {"KINTAMOS_ISLAIDOS_MAZIUSI_KVADRATAI_5_7",
+       {{"variable_cost", "Variable cost per unit",
+         "(sum_units_times_expenses * months_used - sum_expenses * sum_units) / divisor"}},
+       {"divisor == 0"},
+       FitTerms()},
+      {"PASTOVIOS_ISLAIDOS_MAZIAUSI_KVADRATAI_5_8",
+       {{"fixed_cost", "Fixed cost",
+         "(sum_expenses * sum_units_squared - sum_units_times_expenses * sum_units) / divisor"}},
+       {"divisor == 0"},
+       FitTerms()},
+  };
+  return formulas;
+}
+
 }  // namespace
 
 std::span<const FormSpec> CostBehaviourForms() {
   return Forms();
+}
+
+std::span<const FormFormulas> CostBehaviourFormulas() {
+  return Formulas();
 }
 
 }  // namespace vertora

@@ -131,7 +131,58 @@ Section UnitPriceFromTotalCostForNetProfit() {
                        }}}};
 }
 
+// The share of profit kept after tax, once per section that asks for the tax.
+FormulaLine KeptAfterTax(std::string suffix) {
+  return {"kept_after_tax" + suffix, "share kept after tax", "1 - tax_pct" + suffix + " / 100"};
+}
+
+const std::vector<ShownName> kShownNames = {
+    {"profit_wanted_for_units", "profit wanted"},
+    {"profit_wanted_for_markup", "profit wanted"},
+    {"profit_wanted_from_total_cost", "profit wanted"},
+    {"unit_variable_cost_for_units", "unit variable cost"},
+    {"fixed_cost_for_units", "fixed cost"},
+    {"total_cost_for_markup", "total cost"},
+    {"tax_pct", "tax %"},
+    {"tax_pct_for_units", "tax %"},
+    {"tax_pct_from_total_cost", "tax %"},
+};
+
 }  // namespace
+
+// What each result computes, as people read it; the texts follow the lambdas' order.
+std::span<const FormFormulas> TargetProfitFormulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"NORIMAS_GAUTI_PELNAS_5_9",
+       {{"unit_price_needed", "Unit price needed",
+         "(unit_variable_cost * units + profit_wanted + fixed_cost) / units"},
+        {"units_needed", "Units needed",
+         "(fixed_cost_for_units + profit_wanted_for_units) / (unit_price - "
+         "unit_variable_cost_for_units)"},
+        {"markup_pct", "Markup %", "profit_wanted_for_markup / total_cost_for_markup * 100"},
+        {"unit_price_from_total_cost", "Unit price needed",
+         "(total_cost + profit_wanted_from_total_cost) / units_produced"}},
+       {"units == 0", "unit_price - unit_variable_cost_for_units == 0",
+        "total_cost_for_markup == 0", "units_produced == 0"},
+       {},
+       kShownNames},
+      {"NORIMAS_GAUTI_PELNAS_PO_MOK_5_11",
+       {{"unit_price_needed", "Unit price needed",
+         "(profit_wanted / kept_after_tax + unit_variable_cost * units + fixed_cost) / units"},
+        {"units_needed", "Units needed",
+         "(profit_wanted_for_units / kept_after_tax_for_units + fixed_cost_for_units) / "
+         "(unit_price - unit_variable_cost_for_units)"},
+        {"unit_price_from_total_cost", "Unit price needed",
+         "(profit_wanted_from_total_cost / kept_after_tax_from_total_cost + total_cost) / "
+         "units_produced"}},
+       {"kept_after_tax == 0", "units == 0", "kept_after_tax_for_units == 0",
+        "unit_price - unit_variable_cost_for_units == 0", "kept_after_tax_from_total_cost == 0",
+        "units_produced == 0"},
+       {KeptAfterTax(""), KeptAfterTax("_for_units"), KeptAfterTax("_from_total_cost")},
+       kShownNames},
+  };
+  return formulas;
+}
 
 std::span<const FormSpec> TargetProfitForms() {
   static const std::vector<FormSpec> forms = {

@@ -155,7 +155,50 @@ FormSpec EconomicOrderValue() {
                          }}}}}};
 }
 
+// What each result computes, as people read it; the texts follow the lambdas' order.
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"PINIGU_APYVARTOS_CIKLO_TRUKME_5_12",
+       {{"cash_cycle_length", "Cash turnover cycle (days)",
+         "average_cash * period_days / cash_revenue"}},
+       {"cash_revenue == 0"}},
+      {"PPRODUKCIJOS_BUVIMO_SANDELIUOSE_L_DIEN_5_13",
+       {{"storing_days", "Days in store", "production_stock / average_daily_sales"}},
+       {"average_daily_sales == 0"}},
+      {"ATSARGU_APYVARTUMAS_KARTAIS_5_14",
+       {{"inventory_turnover", "Inventory turnover (times)",
+         "cost_of_goods_sold / average_inventory"}},
+       {"average_inventory == 0"}},
+      {"ATSARGU_APYVARTUMAS_DIENOMIS_5_15",
+       {{"inventory_turnover_days", "Inventory turnover (days)",
+         "average_inventory / cost_of_goods_sold * period_days"}},
+       {"cost_of_goods_sold == 0"}},
+      {"vTURTO_APYVARTUMAS_KARTAIS_5_16",
+       {{"asset_turnover", "Asset turnover (times)", "sales_revenue / average_assets"}},
+       {"average_assets == 0"}},
+      {"DEBITORINIO_ISISKOLINIMO_APYV_DIENOMIS_5_17",
+       {{"receivables_turnover_days", "Receivables turnover (days)",
+         "accounts_receivable / sales * period_days"}},
+       {"sales == 0"}},
+      {"OPTIMALUS_UZSAKYMAS_5_18",
+       {{"eoq", "Economic order quantity", "sqrt(eoq_squared)"}},
+       {"unit_storing_cost == 0", "eoq_squared < 0 or isnan(eoq_squared)"},
+       {{"eoq_squared", "EOQ squared", "2 * yearly_demand * order_cost / unit_storing_cost"}}},
+      {"INVESTICIJOS_I_ATSARGAS_ESANT_OUD_5_19",
+       {{"economic_order_value", "Yearly ordering and storing cost",
+         "yearly_demand / eoq * order_cost + eoq * 0.5 * unit_storing_cost"}},
+       {"eoq == 0"},
+       {},
+       {{"eoq", "EOQ"}}},
+  };
+  return formulas;
+}
+
 }  // namespace
+
+std::span<const FormFormulas> TurnoverFormulas() {
+  return Formulas();
+}
 
 std::span<const FormSpec> TurnoverForms() {
   static const std::vector<FormSpec> forms = {

@@ -94,10 +94,51 @@ const std::vector<FormSpec>& Forms() {
   return forms;
 }
 
+// What each result computes, as people read it; the texts follow the lambdas' order.
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"ROI_6_1",
+       {{"roi_pct", "Return on investment %", "(investment_profit / total_invested) * 100"}},
+       {"total_invested == 0"}},
+      {"EVA_6_2",
+       {{"eva", "Economic value added",
+         "net_profit - ((cost_of_capital_pct / 100) * invested_capital)"}},
+       {},
+       {},
+       {{"cost_of_capital_pct", "cost of capital %"}}},
+      {"ROCE_6_3",
+       {{"roce_pct", "Return on capital employed %", "(ebit / capital_employed) * 100"}},
+       {"capital_employed == 0"},
+       {},
+       {{"ebit", "EBIT"}}},
+      {"ARR_6_4",
+       {{"arr_pct", "Accounting rate of return %",
+         "(((investment_income - total_invested) / periods) / "
+         "((total_invested * 0.5) + (liquidation_cost * 0.5))) * 100"}},
+       {"periods == 0"}},
+      {"DISCOUNTING_6_5",
+       {{"discounted_value", "Discounted value", "(1 / growth) * value_to_discount"}},
+       {},
+       {{"growth", "growth over the periods", "((discount_rate_pct / 100) + 1) ^ periods"}},
+       {{"discount_rate_pct", "discount rate %"}}},
+      {"COMPOUNDING_6_6",
+       {{"compounded_value", "Compounded value",
+         "((interest_rate_pct / 100) + 1) ^ periods * current_value"}},
+       {},
+       {},
+       {{"interest_rate_pct", "interest rate %"}}},
+  };
+  return formulas;
+}
+
 }  // namespace
 
 std::span<const FormSpec> InvestmentReturnForms() {
   return Forms();
+}
+
+std::span<const FormFormulas> InvestmentReturnFormulas() {
+  return Formulas();
 }
 
 }  // namespace vertora

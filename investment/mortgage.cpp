@@ -67,6 +67,39 @@ const std::vector<FormSpec>& Forms() {
   return forms;
 }
 
+// The annuity as AnnuityPayment and BalanceAfterPayments compute it: the
+// share of the loan m payments repay is 1 - (1 + r)^-m, worked out from
+// log1p and expm1; at a rate too small to move 1 + r the loan is split evenly.
+const std::vector<FormulaLine> kAnnuityTerms = {
+    {"rate", "rate per period", "interest_rate_pct / 100"},
+    {"log_growth", "ln(1 + rate)", "log1p(rate)"},
+    {"repaid_share", "share the payments repay", "-expm1(-(periods * log_growth))"},
+    {"share_left", "share the payments left repay",
+     "-expm1(-((periods - payments_made) * log_growth))"},
+};
+const std::vector<ShownName> kAnnuityNames = {{"interest_rate_pct", "interest rate %"}};
+
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"PASKOLOS_6_7",
+       {{"period_payment", "Payment per period",
+         "if(1 + rate == 1, mortgage_amount / periods, "
+         "(mortgage_amount * rate) / repaid_share)"}},
+       {},
+       kAnnuityTerms,
+       kAnnuityNames},
+      {"PASKOLOS_GRAF_6_7", {}, {"periods > 10000"}, {}, kAnnuityNames},
+      {"PASKOLOS_DALINAI_APMOKETOS_6_7",
+       {{"balance_after_payments", "Balance after the payments made",
+         "if(1 + rate == 1, mortgage_amount * (periods - payments_made) / periods, "
+         "(mortgage_amount * share_left) / repaid_share)"}},
+       {},
+       kAnnuityTerms,
+       kAnnuityNames},
+  };
+  return formulas;
+}
+
 // The menu choice that opens the form of this class.
 Choice OpenOn(int radio, std::string_view className) {
   for (const FormSpec& form : Forms()) {
@@ -81,6 +114,10 @@ Choice OpenOn(int radio, std::string_view className) {
 
 std::span<const FormSpec> MortgageForms() {
   return Forms();
+}
+
+std::span<const FormFormulas> MortgageFormulas() {
+  return Formulas();
 }
 
 std::unique_ptr<Dialog> CreateMortgageMenu() {

@@ -171,10 +171,62 @@ const std::vector<FormSpec>& Forms() {
   return forms;
 }
 
+// What each result computes, as people read it; the texts follow the lambdas' order.
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"ALTMAN_Z_3",
+       {{"z_service_private", "Z (service and private enterprises)",
+         "6.56 * x1 + 3.26 * x2 + 6.72 * x3 + 1.05 * x4"},
+        {"z_not_listed", "Z (enterprises not listed)",
+         "(0.717 * x1 + 0.847 * x2 + 3.107 * x3 + 0.42 * x4) + 0.995 * x5"},
+        {"z_listed", "Z (listed enterprises)",
+         "(1.4 * x2 + 1.2 * x1 + 3.3 * x3 + 0.6 * x4) + 0.995 * x5"}},
+       {"total_assets == 0", "total_liabilities == 0"},
+       {{"total_assets", "total assets", "total_liabilities + total_equity"},
+        {"x1", "X1", "(current_assets - current_liabilities) / total_assets"},
+        {"x2", "X2", "retained_earnings / total_assets"},
+        {"x3", "X3", "earnings_before_taxes / total_assets"},
+        {"x4", "X4", "total_equity / total_liabilities"},
+        {"x5", "X5", "sales / total_assets"}}},
+      {"ROA_3_2",
+       {{"roa_pct", "Return on assets %", "net_profit / total_assets * 100"}},
+       {"total_assets == 0"}},
+      {"BSR_3_3",
+       {{"leverage_pct", "Liabilities to assets %", "total_liabilities / total_assets * 100"}},
+       {"total_assets == 0"}},
+      {"ABSOLIUTAUS_MOKUMO_KOEF_3_4",
+       {{"absolute_solvency_ratio", "Absolute solvency ratio", "cash / current_liabilities"}},
+       {"current_liabilities == 0"}},
+      {"BTMK_3_5",
+       {{"short_term_solvency_ratio", "Short-term solvency ratio",
+         "current_assets / current_liabilities"}},
+       {"current_liabilities == 0"}},
+      {"ILGALAIKIU_SKOLU_KEOF_3_6",
+       {{"non_current_to_assets_pct", "Non-current liabilities to assets %",
+         "non_current_liabilities / total_assets * 100"}},
+       {"total_assets == 0"},
+       {},
+       {{"non_current_liabilities", "non-current liabilities"}}},
+      {"APYVARTINIO_KAPITALO_KOEF_3_7",
+       {{"working_capital_ratio", "Working capital ratio",
+         "(current_assets - current_liabilities) / total_assets"}},
+       {"total_assets == 0"}},
+      {"APYVARTINIO_KAPITALO_APYV_3_8",
+       {{"working_capital_turnover", "Working capital turnover",
+         "sales / (current_assets - current_liabilities)"}},
+       {"current_assets - current_liabilities == 0"}},
+  };
+  return formulas;
+}
+
 }  // namespace
 
 std::span<const FormSpec> EnterpriseRatioForms() {
   return Forms();
+}
+
+std::span<const FormFormulas> EnterpriseRatioFormulas() {
+  return Formulas();
 }
 
 }  // namespace vertora

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ratios/ratio_forms.h"
@@ -94,7 +97,39 @@ FormSpec ToFormSpec(const PercentageForm& form) {
                          [](Values v) { return v[0] / v[1] * 100; }}}}}};
 }
 
+// How people read each form's one result, by class.
+constexpr std::pair<std::string_view, std::string_view> kResultTitles[] = {
+    {"GRYN_PARD_PELNINGUMAS_4_1", "Net profit to sales %"},
+    {"GRYNOJO_VEIKL_RENTAB_ROD_4_2", "Net profit to expenses %"},
+    {"NUOSAVO_KAPITALO_PELNINGUMAS_4_3", "Return on equity %"},
+    {"GRYNOJO_PINIGU_SRAUTO_GRI_IS_PARD_4_4", "Cash flow to sales %"},
+    {"GRYN_PIN_SR_GRAZA_IS_TT_4_5", "Cash flow to current assets %"},
+    {"GRYN_PINIGU_SR_IR_PELNAS_4_6", "Cash flow to net profit %"},
+    {"PINIGU_SR_IR_ISLAIDU_ATITIKIMAS_4_7", "Cash flow to liabilities %"},
+    {"VISU_ISIP_APM_PINIG_KOEF_4_8", "Cash coverage %"},
+};
+
+// Every form computes numerator / denominator * 100, guarded by a zero denominator.
+FormFormulas ToFormulas(const PercentageForm& form) {
+  const auto title = std::ranges::find(kResultTitles, form.className,
+                                       &std::pair<std::string_view, std::string_view>::first);
+  const std::string denominator(form.denominator.name);
+  return {form.className,
+          {{std::string(form.resultName), std::string(title->second),
+            std::string(form.numerator.name) + " / " + denominator + " * 100"}},
+          {denominator + " == 0"}};
+}
+
 }  // namespace
+
+std::span<const FormFormulas> ProfitabilityRatioFormulas() {
+  static const std::vector<FormFormulas> formulas = [] {
+    std::vector<FormFormulas> texts;
+    for (const PercentageForm& form : PercentageForms()) texts.push_back(ToFormulas(form));
+    return texts;
+  }();
+  return formulas;
+}
 
 std::span<const FormSpec> ProfitabilityRatioForms() {
   static const std::vector<FormSpec> forms = [] {

@@ -40,7 +40,29 @@ FormSpec AdministrativeStaff() {
                          [](Values v) { return v[kAdministrative] / v[kNonAdministrative]; }}}}}};
 }
 
+const std::vector<FormFormulas>& Formulas() {
+  static const std::vector<FormFormulas> formulas = {
+      {"DARBUOTOJU_TEKAMUMAS",
+       {{"turnover_rate", "Employee turnover",
+         "(employees_fired + employees_hired) / average_employees"}},
+       {"average_employees == 0"},
+       {},
+       {{"average_employees", "average No. of employees"}}},
+      {"DU_ADMINISTRACIJOS_DARBUOTOJAI",
+       {{"administrative_staff_ratio", "Administrative staff ratio",
+         "administrative_staff / non_administrative_staff"}},
+       {"non_administrative_staff == 0"},
+       {},
+       {{"non_administrative_staff", "non-administrative staff"}}},
+  };
+  return formulas;
+}
+
 }  // namespace
+
+std::span<const FormFormulas> StaffRatioFormulas() {
+  return Formulas();
+}
 
 std::span<const FormSpec> StaffRatioForms() {
   static const std::vector<FormSpec> forms = {EmployeeTurnover(), AdministrativeStaff()};

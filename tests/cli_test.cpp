@@ -42,7 +42,19 @@ TEST(CalcModes, DescribeShowsSectionsInputsAndResultsWithLabels) {
             "section 1  ok\n"
             "  input   1017  net_profit  \"Net profit\"  signed real\n"
             "  input   1018  total_assets  \"Total assets\"  signed real\n"
-            "  result  1020  roa_pct  \"ROA (Return on Assets) %\"  %0.2lf\n");
+            "  guard   NaN when total assets is 0\n"
+            "  result  1020  roa_pct  \"ROA (Return on Assets) %\"  %0.2lf\n"
+            "    formula  roa_pct = net_profit / total_assets * 100  \"Return on assets %\"\n");
+  // The JSON adds each result's formula, its terms and the section's guards.
+  const json described = json::parse(Calc({"--describe", "ALTMAN_Z_3", "--json"}).out);
+  const json& listed = described["sections"][0]["results"][2];
+  EXPECT_EQ(listed["formula"], "(1.4 * x2 + 1.2 * x1 + 3.3 * x3 + 0.6 * x4) + 0.995 * x5");
+  EXPECT_EQ(listed["terms"][0]["name"], "total_assets");
+  EXPECT_EQ(listed["terms"][0]["shown"], "total liabilities + total equity");
+  EXPECT_EQ(described["sections"][0]["guards"][1]["shown"], "total liabilities is 0");
+  // A worksheet's figures come out of one computation: no formula to show.
+  EXPECT_FALSE(
+      json::parse(Calc({"--describe", "TVM", "--json"}).out)["sections"][0].contains("guards"));
 }
 
 TEST(CalcModes, DescribeSaysWhatAnEmptyChoiceMeans) {

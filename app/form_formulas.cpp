@@ -1,0 +1,37 @@
+#include "app/form_formulas.h"
+
+#include <vector>
+
+#include "economics/economics_forms.h"
+#include "finance/tvm_explain.h"
+#include "investment/investment_forms.h"
+#include "ratios/ratio_forms.h"
+
+namespace vertora {
+
+std::span<const FormFormulas* const> AllFormulas() {
+  static const std::vector<const FormFormulas*> all = [] {
+    std::vector<const FormFormulas*> texts;
+    for (const auto family :
+         {EnterpriseRatioFormulas, ProfitabilityRatioFormulas, StaffRatioFormulas,
+          BreakEvenFormulas, CostBehaviourFormulas, TargetProfitFormulas, CapitalStructureFormulas,
+          TurnoverFormulas, InvestmentReturnFormulas, MortgageFormulas}) {
+      for (const FormFormulas& form : family()) texts.push_back(&form);
+    }
+    return texts;
+  }();
+  return all;
+}
+
+WorksheetExplainer WorksheetExplainerOf(const FormSpec& form) {
+  return form.className == "TVM" ? ExplainTvm : nullptr;
+}
+
+const FormFormulas* FormulasOf(const FormSpec& form) {
+  for (const FormFormulas* texts : AllFormulas()) {
+    if (texts->className == form.className) return texts;
+  }
+  return nullptr;
+}
+
+}  // namespace vertora
