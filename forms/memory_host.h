@@ -1,5 +1,8 @@
-// A DialogHost that keeps control texts and radio states in memory and
-// records message boxes and child windows, for the tests and vertora-calc.
+// The host of a whole window in memory: control texts, radio states, every
+// message box, child windows and schedules. The tests step through forms on
+// it, and RunHeadless runs one request of a form on it (`--batch`, one run of
+// vertora-calc, the tape, scenarios). To run one section many times over
+// (`--csv`, what-if, goal seek) use SlotHost, which keeps next to nothing.
 #pragma once
 
 #include <functional>

@@ -41,11 +41,14 @@ std::u16string SlotHost::itemText(int controlId) const {
   return std::u16string(readItemText(controlId, scratch));
 }
 
-std::u16string_view SlotHost::readItemText(int controlId, std::u16string& scratch) const {
+std::u16string_view SlotHost::readItemText(int controlId, std::u16string&) const {
   for (std::size_t slot = 0; slot < ids_.size(); ++slot) {
     if (ids_[slot] == controlId) return texts_[slot];
   }
-  return others_.readItemText(controlId, scratch);
+  for (const auto& [id, text] : others_) {
+    if (id == controlId) return text;
+  }
+  return {};
 }
 
 void SlotHost::setItemText(int controlId, std::u16string_view text) {
@@ -55,8 +58,13 @@ void SlotHost::setItemText(int controlId, std::u16string_view text) {
       return;
     }
   }
-  others_.setItemText(controlId, text);
-  othersWritten_ = true;
+  for (auto& [id, current] : others_) {
+    if (id == controlId) {
+      current.assign(text);
+      return;
+    }
+  }
+  others_.emplace_back(controlId, std::u16string(text));
 }
 
 void SlotHost::messageBox(std::u16string_view text, std::u16string_view caption) {

@@ -1,15 +1,17 @@
-// A private in-memory host for running one section many times over: the
-// fields a run sets and reads live in fixed slots reused run after run, so
-// a steady run allocates next to nothing. Message boxes are collected as
-// text; schedules and child windows go nowhere, so a run has no effect
-// outside this host. `vertora-calc --csv` and the what-if runs share it.
+// The host for running one section of a form many times over: `--csv`, the
+// what-if tables and goal seek. The fields a run sets and reads live in
+// fixed slots reused run after run, so a steady run allocates next to
+// nothing; message boxes are collected as text; schedules and child windows
+// go nowhere, so a run has no effect outside this host. For a whole window
+// (radios, child windows, schedules, every message kept) use MemoryHost.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "forms/memory_host.h"
+#include "forms/dialog.h"
 
 namespace vertora {
 
@@ -35,8 +37,7 @@ class SlotHost final : public DialogHost {
   // sets them anew needs no more).
   void clearFrom(std::size_t firstSlot) {
     for (std::size_t slot = firstSlot; slot < texts_.size(); ++slot) texts_[slot].clear();
-    if (othersWritten_) others_ = MemoryHost();
-    othersWritten_ = false;
+    others_.clear();
     clearMessages();
   }
   // Forgets the messages only.
@@ -58,8 +59,8 @@ class SlotHost final : public DialogHost {
  private:
   std::vector<int> ids_;
   std::vector<std::u16string> texts_;
-  MemoryHost others_;  // controls outside the slots, rarely written
-  bool othersWritten_ = false;
+  std::vector<std::pair<int, std::u16string>>
+      others_;  // controls outside the slots, rarely written
   std::string messages_;
   std::string firstMessage_;
 };
