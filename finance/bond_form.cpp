@@ -8,6 +8,7 @@
 #include "finance/bond.h"
 #include "finance/day_count.h"
 #include "finance/financial_forms.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 #include "forms/calendar.h"
 #include "forms/utf.h"
 
@@ -170,12 +171,13 @@ const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"BOND",
        377,
-       {BondSection(31, "solve_price",
+       WithChartKey({BondSection(31, "solve_price",
                     {kYieldField, "yield", S, u"Annual yield must be a real number !!!"},
                     {kPriceField, "price", Five}, SolveBondPrice),
         BondSection(32, "solve_yield",
                     {kPriceField, "price", U, u"Clean price must be an unsigned real number !!!"},
-                    {kYieldField, "yield", Six}, SolveBondYield)}},
+                    {kYieldField, "yield", Six}, SolveBondYield)},
+                    BondChartKey())},
   };
   return forms;
 }

@@ -6,6 +6,7 @@
 #include "finance/cash_flows.h"
 #include "finance/dated_flows.h"
 #include "finance/financial_forms.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 
 namespace vertora {
 namespace {
@@ -160,7 +161,7 @@ const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"CASH_FLOWS",
        373,
-       {{.inputs = {{1561, "rate", S, u"Discount rate must be a real number !!!"},
+       WithChartKey({{.inputs = {{1561, "rate", S, u"Discount rate must be a real number !!!"},
                     {.id = 1562,
                      .name = "flows",
                      .rule = InputRule::Text,
@@ -191,11 +192,12 @@ const std::vector<FormSpec>& Forms() {
                      {1570, "pb", Text},
                      {1571, "dpb", Text},
                      {1572, "pi", Four}},
-         .compute = CashFlowMeasures}}},
+         .compute = CashFlowMeasures}},
+                    CashFlowsChartKey())},
 
       {"DATED_CASH_FLOWS",
        374,
-       {{.inputs = {{1581, "rate", S, u"Annual discount rate must be a real number !!!"},
+       WithChartKey({{.inputs = {{1581, "rate", S, u"Annual discount rate must be a real number !!!"},
                     {.id = 1582,
                      .name = "flows",
                      .rule = InputRule::Text,
@@ -207,7 +209,8 @@ const std::vector<FormSpec>& Forms() {
                      {1584, "xirr", Four},
                      {1585, "xirr_all", Text},
                      {1586, "days", Text}},
-         .compute = DatedMeasures}}},
+         .compute = DatedMeasures}},
+                    DatedCashFlowsChartKey())},
   };
   return forms;
 }

@@ -11,6 +11,7 @@
 
 #include "finance/financial_forms.h"
 #include "finance/solve_keys.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 
 namespace vertora {
 namespace {
@@ -290,9 +291,9 @@ constexpr std::array<KeyField, 5> kBreakEven = {{
 
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
-      {"PROFIT_MARGIN", 380, KeySections<kProfitMargin>()},
-      {"PERCENT_CHANGE", 381, KeySections<kPercentChange>()},
-      {"BREAK_EVEN", 382, KeySections<kBreakEven>()},
+      {"PROFIT_MARGIN", 380, WithChartKey(KeySections<kProfitMargin>(), ProfitMarginChartKey())},
+      {"PERCENT_CHANGE", 381, WithChartKey(KeySections<kPercentChange>(), PercentChangeChartKey())},
+      {"BREAK_EVEN", 382, WithChartKey(KeySections<kBreakEven>(), BreakEvenChartKey())},
   };
   return forms;
 }

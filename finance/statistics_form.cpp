@@ -9,6 +9,7 @@
 #include "finance/amount_list.h"
 #include "finance/financial_forms.h"
 #include "finance/statistics.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 #include "forms/utf.h"
 
 namespace vertora {
@@ -148,7 +149,8 @@ Section StatisticsSection() {
 }
 
 const std::vector<FormSpec>& Forms() {
-  static const std::vector<FormSpec> forms = {{"STATISTICS", 379, {StatisticsSection()}}};
+  static const std::vector<FormSpec> forms = {
+      {"STATISTICS", 379, WithChartKey({StatisticsSection()}, StatisticsChartKey())}};
   return forms;
 }
 

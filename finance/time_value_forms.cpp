@@ -5,6 +5,7 @@
 
 #include "finance/financial_forms.h"
 #include "finance/tvm.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 
 namespace vertora {
 namespace {
@@ -159,13 +160,14 @@ const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"TVM",
        371,
-       {TvmSection<kN>(), TvmSection<kI>(), TvmSection<kPv>(), TvmSection<kPmt>(),
-        TvmSection<kFv>()}},
+       WithChartKey({TvmSection<kN>(), TvmSection<kI>(), TvmSection<kPv>(), TvmSection<kPmt>(),
+                     TvmSection<kFv>()},
+                    TvmChartKey())},
 
       {"ICONV",
        372,
        // nominal, c (0 when continuous): the effective annual rate.
-       {{.button = 22,
+       WithChartKey({{.button = 22,
          .name = "solve_effective",
          .inputs = {{1531, "nominal", S, kNominalMessage}, CompoundingInput()},
          .guards = {{[](Values v) { return v[1] != 0 && v[0] / (100 * v[1]) <= -1; },
@@ -191,7 +193,8 @@ const std::vector<FormSpec>& Forms() {
                out.set(0, perYear == 0
                               ? 100 * std::log1p(effective / 100)
                               : 100 * perYear * std::expm1(std::log1p(effective / 100) / perYear));
-             }}}},
+             }}},
+                    InterestConversionChartKey())},
   };
   return forms;
 }

@@ -1,0 +1,78 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "finance/worksheet_charts/chart_parts.h"
+#include "forms/utf.h"
+
+namespace vertora {
+
+std::vector<Section> WithChartKey(std::vector<Section> sections, const ChartKey& key) {
+  Section chart{.button = key.button, .name = kChartKeyName, .compute = key.compute};
+  if (!key.like.empty()) {
+    const auto like = std::ranges::find(sections, key.like, &Section::name);
+    if (like != sections.end()) {
+      chart.inputs = like->inputs;
+      chart.guards = like->guards;
+    }
+  } else {
+    for (const ChartInput& wanted : key.inputs) {
+      for (const Section& section : sections) {
+        const auto input = std::ranges::find(section.inputs, wanted.name, &Input::name);
+        if (input == section.inputs.end()) continue;
+        chart.inputs.push_back(*input);
+        if (wanted.optional) chart.inputs.back().whenEmpty = std::nan("");
+        break;
+      }
+    }
+  }
+  sections.push_back(std::move(chart));
+  return sections;
+}
+
+namespace charts {
+
+std::string Shown(ResultFormat format, double value) {
+  if (!std::isfinite(value)) return "NaN";
+  return Utf16ToUtf8(FormatResultWithoutNegativeZero(format, value));
+}
+
+std::string Shown(const ExactNumber& value, int decimals) {
+  std::string text = RoundedHalfUpText(value, decimals);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+ScheduleColumn Figures(std::string name, std::string title) {
+  return {std::move(name), std::move(title), ScheduleColumn::Kind::Money};
+}
+
+ScheduleColumn Words(std::string name, std::string title) {
+  return {std::move(name), std::move(title), ScheduleColumn::Kind::Text};
+}
+
+void Deliver(ChartOutcome outcome, SectionOutput& out) {
+  if (auto* problem = std::get_if<std::u16string>(&outcome)) return out.message(*problem);
+  out.show(std::get<Schedule>(std::move(outcome)), ScheduleView::Chart);
+}
+
+const Section& WorksheetSection(std::span<const FormSpec> family, std::string_view className,
+                                std::string_view key) {
+  for (const FormSpec& form : family) {
+    if (form.className != className) continue;
+    if (const Section* section = form.sectionNamed(key)) return *section;
+  }
+  // The names are this program's own: a typo is a fault of the build.
+  std::abort();
+}
+
+std::optional<double> OwnFigure(const Section& own, const SectionInput& in, SectionOutput& out,
+                                std::size_t result) {
+  SectionOutput scratch(own);
+  own.compute(in, scratch);
+  scratch.passMessagesTo(out);
+  return scratch.written(result);
+}
+
+}  // namespace charts
+}  // namespace vertora
