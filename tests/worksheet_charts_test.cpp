@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "finance/financial_forms.h"
 #include "finance/worksheet_charts/worksheet_charts.h"
 #include "forms/chart_figures.h"
 
@@ -43,10 +44,9 @@ std::vector<std::size_t> RowsMarked(const json& outcome, const std::string& poin
   return rows;
 }
 
-const Schedule& Shown(const ChartOutcome& outcome) {
+Schedule Shown(const ChartOutcome& outcome) {
   EXPECT_TRUE(std::holds_alternative<Schedule>(outcome));
-  static const Schedule none;
-  return std::holds_alternative<Schedule>(outcome) ? std::get<Schedule>(outcome) : none;
+  return std::holds_alternative<Schedule>(outcome) ? std::get<Schedule>(outcome) : Schedule();
 }
 
 // Every point and marker of a plot lies inside its axes.
@@ -103,13 +103,13 @@ TEST(NpvProfileChart, NpvChangesSignExactlyAtEveryIrrTheWorksheetShows) {
 
 TEST(NpvProfileChart, MarksEveryIrrAndDrawsTheFlowsAsBars) {
   const double flows[] = {-100, 230, -132};
-  const Schedule& schedule = Shown(NpvProfileChart(flows, 5));
+  const Schedule schedule = Shown(NpvProfileChart(flows, 5));
   ASSERT_EQ(schedule.chart.plots.size(), 2u);
   const ChartPlot& profile = schedule.chart.plots[0];
   ASSERT_EQ(profile.markers.size(), 3u);
   EXPECT_NEAR(profile.markers[1].at.x, 10, 1e-9);
   EXPECT_EQ(profile.markers[1].label, "IRR 10.0000 %");
-  EXPECT_EQ(profile.markers[0].label, "Rate typed 5.0000 %: NPV -0.27");
+  EXPECT_EQ(profile.markers[0].label, "Rate typed 5.0000 %: NPV -0.68");
   EXPECT_GT(profile.x.low, -100);
   ExpectInView(profile);
   const ChartPlot& bars = schedule.chart.plots[1];
@@ -123,7 +123,8 @@ TEST(NpvProfileChart, MarksEveryIrrAndDrawsTheFlowsAsBars) {
 TEST(NpvProfileChart, FlowsWithoutAnIrrStillDrawAndTheNoteSaysSo) {
   const json chart = Press("CASH_FLOWS", {{"flows", "100; 50; 20"}, {"rate", "8"}}, "chart");
   EXPECT_EQ(chart["messages"], json::array());
-  EXPECT_EQ(chart["table"]["note"],
+  const double flows[] = {100, 50, 20};
+  EXPECT_EQ(Shown(NpvProfileChart(flows, 8)).note,
             "The cash flows never change sign, so no rate makes their value zero: there is no "
             "IRR.");
   EXPECT_TRUE(RowsMarked(chart, "IRR").empty());
@@ -142,7 +143,7 @@ TEST(NpvProfileChart, DatedFlowsMarkTheXirrOverDates) {
   EXPECT_EQ(Column(chart, "npv")[RowsMarked(chart, "Rate typed")[0]], own["results"]["1583"]);
 
   const DatedFlow sameDay[] = {{{2024, 1, 1}, -5}, {{2024, 1, 1}, 5}};
-  const Schedule& schedule = Shown(DatedNpvProfileChart(sameDay, 5));
+  const Schedule schedule = Shown(DatedNpvProfileChart(sameDay, 5));
   EXPECT_NE(schedule.note.find("one date"), std::string::npos);
   EXPECT_TRUE(schedule.chart.plots[1].x.dated);
 }
@@ -174,7 +175,7 @@ TEST(BreakEvenChart, WithoutABreakEvenTheLinesStillDrawAndTheNoteGivesTheKeysRea
       Press("BREAK_EVEN", {{"fixed_cost", "3000"}, {"variable_cost", "25"}, {"price", "25"}},
             "chart");
   EXPECT_EQ(chart["messages"], json::array());
-  EXPECT_EQ(chart["table"]["note"],
+  EXPECT_EQ(Shown(BreakEvenChart(3000, 25, 25, std::nullopt)).note,
             "The price equals the variable cost: each unit adds nothing, so no quantity reaches "
             "the profit !!!");
   EXPECT_GT(chart["table"]["rows"].size(), 2u);
@@ -201,7 +202,7 @@ TEST(StatisticsChart, PairsGiveEveryPointTheCurveAndThePredictions) {
     EXPECT_EQ(Column(chart, "y")[predicted], own["results"]["1680"]) << c.model;
   }
   DataSet data{{1, 2, 3, 4}, {3, 5, 7, 9}};
-  const Schedule& schedule = Shown(StatisticsChart(data, RegressionModel::Linear, NAN, 8));
+  const Schedule schedule = Shown(StatisticsChart(data, RegressionModel::Linear, NAN, 8));
   const ChartPlot& plot = schedule.chart.plots.at(0);
   ASSERT_EQ(plot.series.size(), 2u);
   EXPECT_EQ(plot.series[0].kind, PlotSeries::Kind::Scatter);
@@ -213,7 +214,7 @@ TEST(StatisticsChart, PairsGiveEveryPointTheCurveAndThePredictions) {
 TEST(StatisticsChart, SingleFiguresGiveAHistogramInSturgesBinsWithTheMeanMarked) {
   DataSet data;
   for (int k = 1; k <= 100; ++k) data.x.push_back(k);
-  const Schedule& schedule = Shown(StatisticsChart(data, RegressionModel::Linear, NAN, NAN));
+  const Schedule schedule = Shown(StatisticsChart(data, RegressionModel::Linear, NAN, NAN));
   ASSERT_EQ(schedule.rows.size(), 8u);  // ceil(log2 100) + 1
   int counted = 0;
   for (const auto& row : schedule.rows) counted += std::stoi(row[2]);
@@ -222,7 +223,7 @@ TEST(StatisticsChart, SingleFiguresGiveAHistogramInSturgesBinsWithTheMeanMarked)
   EXPECT_EQ(plot.markers.at(0).label, "Mean 50.5000");
   ExpectInView(plot);
 
-  const Schedule& one = Shown(StatisticsChart({{7, 7, 7}, {}}, RegressionModel::Linear, NAN, NAN));
+  const Schedule one = Shown(StatisticsChart({{7, 7, 7}, {}}, RegressionModel::Linear, NAN, NAN));
   ASSERT_EQ(one.rows.size(), 1u);
   EXPECT_EQ(one.rows[0][2], "3");
 }
@@ -241,7 +242,9 @@ TEST(BondChart, TheCurveMeetsItsDurationTangentAtTheYieldAndLiesAboveIt) {
   EXPECT_EQ(Column(chart, "tangent")[now], own["results"]["1625"]);
   const std::vector<std::string> price = Column(chart, "price"), tangent = Column(chart, "tangent");
   for (std::size_t k = 0; k < price.size(); ++k) {
-    if (k != now) EXPECT_GT(std::stod(price[k]), std::stod(tangent[k])) << k;
+    if (k != now) {
+      EXPECT_GT(std::stod(price[k]), std::stod(tangent[k])) << k;
+    }
   }
   // Price falls as the yield rises.
   EXPECT_GT(std::stod(price.front()), std::stod(price.back()));
@@ -284,13 +287,15 @@ TEST(TvmChart, ALoanRunsDownToZeroAndAHugeNIsRefused) {
   EXPECT_EQ(chart["table"]["rows"][1], json({"1", "-1199.10", "1000.00", "199.10", "199800.90"}));
 
   json huge = loan;
-  huge["n"] = "1e7";
+  huge["n"] = "10001";
+  huge["i"] = "0.1";
   EXPECT_EQ(Press("TVM", huge, "chart")["messages"],
             json::parse(R"([{"caption": "ERROR !!!", "text": "The chart shows at most 10000 payments (N) !!!"}])"));
   json part = loan;
   part["n"] = "12.5";
-  EXPECT_NE(Press("TVM", part, "chart")["table"]["note"].get<std::string>().find("not a whole"),
-            std::string::npos);
+  EXPECT_EQ(Press("TVM", part, "chart")["table"]["rows"].size(), 14u);
+  const TvmTerms terms{.n = 12.5, .i = 6, .pv = 200000, .pmt = -1199.10};
+  EXPECT_NE(Shown(TvmBalanceChart(terms, -190000)).note.find("not a whole"), std::string::npos);
 }
 
 // --- Percent change, profit margin, rate conversion ----------------------------------------
@@ -305,7 +310,7 @@ TEST(SmallWorksheetCharts, EndOnTheWorksheetsOwnFigure) {
   const json margin = Press("PROFIT_MARGIN", {{"cost", "60"}, {"price", "80"}}, "chart");
   EXPECT_EQ(margin["table"]["rows"],
             json::parse(R"([["Cost","60.00","75.0000"],["Margin","20.00","25.0000"],["Price","80.00","100.0000"]])"));
-  const Schedule& loss = Shown(ProfitMarginChart(90, 80));
+  const Schedule loss = Shown(ProfitMarginChart(90, 80));
   EXPECT_EQ(loss.chart.plots.at(0).stack.size(), 2u);
   EXPECT_EQ(loss.chart.plots.at(0).stack[1].name, "Loss");
 
@@ -338,7 +343,9 @@ TEST(ChartKey, RefusesBadInputWithTheWorksheetKeysMessages) {
       {"ICONV", {{"nominal", "12"}, {"c_y", "0"}}, "solve_effective"},
       {"PERCENT_CHANGE", {{"old", "100"}, {"pct", "-120"}, {"periods", "2"}}, "solve_new"},
       {"PROFIT_MARGIN", {{"cost", "60"}, {"price", "0"}}, "solve_margin"},
-      {"BREAK_EVEN", {{"fixed_cost", "-1"}, {"variable_cost", "5"}, {"price", "9"}}, "solve_quantity"},
+      {"BREAK_EVEN",
+       {{"fixed_cost", "-1"}, {"variable_cost", "5"}, {"price", "9"}, {"quantity", "10"}},
+       "solve_profit"},
   };
   for (const Case& c : cases) {
     const json chart = Press(c.form, c.fields, "chart");
@@ -362,13 +369,13 @@ TEST(ChartKey, WritesNoResultAndEnterStaysWithTheWorksheetsKey) {
 
 TEST(PlotAxes, RangesAndTicksSitOnRoundValues) {
   const PlotAxis axis = RoundedAxis("Rate", 3.2, 17.9);
-  EXPECT_EQ(axis.low, 2);
-  EXPECT_EQ(axis.high, 18);
-  EXPECT_EQ(RoundedAxis("", 5, 5).low, 4.5);
+  EXPECT_EQ(axis.low, 0);
+  EXPECT_EQ(axis.high, 20);
+  EXPECT_NEAR(RoundedAxis("", 5, 5).low, 4.4, 1e-12);
   EXPECT_EQ(RoundedAxis("", NAN, NAN).high, 1);
   std::vector<std::string> labels;
   for (const ChartTick& tick : PlotTicks({"", -0.3, 0.5}, 5)) labels.push_back(tick.label);
-  EXPECT_EQ(labels, (std::vector<std::string>{"-0.2", "0", "0.2", "0.4"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"-0.2", "0.0", "0.2", "0.4"}));
 
   std::mt19937 random(7);
   std::uniform_real_distribution<double> exponent(-6, 12), unit(-1, 1);

@@ -38,7 +38,7 @@ BondPoint PointAt(const SectionInput& in, std::size_t yieldInput, double yieldPe
   std::vector<double> numbers(in.numbers.begin(), in.numbers.end());
   numbers[yieldInput] = yieldPercent;
   const SectionInput at{numbers, in.texts};
-  SectionOutput scratch(PriceKey());
+  SectionOutput scratch(PriceKey(), charts::Worksheet(BondForms(), "BOND").templateId);
   PriceKey().compute(at, scratch);
   if (messages) scratch.passMessagesTo(*messages);
   return {scratch.written(kPrice).value_or(NAN), scratch.written(kDirty).value_or(NAN),

@@ -56,20 +56,26 @@ void Deliver(ChartOutcome outcome, SectionOutput& out) {
   out.show(std::get<Schedule>(std::move(outcome)), ScheduleView::Chart);
 }
 
-const Section& WorksheetSection(std::span<const FormSpec> family, std::string_view className,
-                                std::string_view key) {
-  for (const FormSpec& form : family) {
-    if (form.className != className) continue;
-    if (const Section* section = form.sectionNamed(key)) return *section;
-  }
+const FormSpec& Worksheet(std::span<const FormSpec> family, std::string_view className) {
+  const auto form = std::ranges::find(family, className, &FormSpec::className);
   // The names are this program's own: a typo is a fault of the build.
-  std::abort();
+  if (form == family.end()) std::abort();
+  return *form;
 }
 
-std::optional<double> OwnFigure(const Section& own, const SectionInput& in, SectionOutput& out,
-                                std::size_t result) {
-  SectionOutput scratch(own);
-  own.compute(in, scratch);
+const Section& WorksheetSection(std::span<const FormSpec> family, std::string_view className,
+                                std::string_view key) {
+  const Section* section = Worksheet(family, className).sectionNamed(key);
+  if (section == nullptr) std::abort();
+  return *section;
+}
+
+std::optional<double> OwnFigure(const FormSpec& form, std::string_view key,
+                                const SectionInput& in, SectionOutput& out, std::size_t result) {
+  const Section* own = form.sectionNamed(key);
+  if (own == nullptr) std::abort();
+  SectionOutput scratch(*own, form.templateId);
+  own->compute(in, scratch);
   scratch.passMessagesTo(out);
   return scratch.written(result);
 }

@@ -24,14 +24,18 @@ ScheduleColumn Words(std::string name, std::string title);
 // The schedule, opened on its chart; or the message.
 void Deliver(ChartOutcome outcome, SectionOutput& out);
 
-// The section of a worksheet by its class and key names (the forms are static).
+// A worksheet by its class name (the forms are static).
+const FormSpec& Worksheet(std::span<const FormSpec> family, std::string_view className);
+// A key's section of a worksheet by its name.
 const Section& WorksheetSection(std::span<const FormSpec> family, std::string_view className,
                                 std::string_view key);
 
 // Runs a worksheet key's own computation on the Chart key's inputs (the same
 // inputs in the same order: the Chart key was made `like` it) and passes its
-// messages on; its figure `result`, or nothing where it found none.
-std::optional<double> OwnFigure(const Section& own, const SectionInput& in, SectionOutput& out,
+// messages on, worded as the worksheet's window words them; its figure
+// `result`, or nothing where it found none.
+std::optional<double> OwnFigure(const FormSpec& form, std::string_view key,
+                                const SectionInput& in, SectionOutput& out,
                                 std::size_t result = 0);
 
 }  // namespace vertora::charts

@@ -76,8 +76,8 @@ ChartOutcome BalancePicture(const TvmTerms& terms, double fv) {
 }
 
 void BalanceKey(const SectionInput& in, SectionOutput& out) {
-  const Section& own = charts::WorksheetSection(TimeValueForms(), "TVM", "solve_fv");
-  const std::optional<double> fv = charts::OwnFigure(own, in, out);
+  const std::optional<double> fv =
+      charts::OwnFigure(charts::Worksheet(TimeValueForms(), "TVM"), "solve_fv", in, out);
   if (!fv) return;  // the key's own message says why
   const double perYear = in.numbers[kPerYear];
   const double compounding = std::isnan(in.numbers[kCompounding]) ? perYear : in.numbers[kCompounding];
@@ -142,8 +142,8 @@ ChartOutcome EffectivePicture(double nominal, double typedPerYear, double effect
 }
 
 void EffectiveKey(const SectionInput& in, SectionOutput& out) {
-  const Section& own = charts::WorksheetSection(TimeValueForms(), "ICONV", "solve_effective");
-  const std::optional<double> effective = charts::OwnFigure(own, in, out);
+  const std::optional<double> effective = charts::OwnFigure(
+      charts::Worksheet(TimeValueForms(), "ICONV"), "solve_effective", in, out);
   if (!effective) return;
   charts::Deliver(EffectiveRateChart(in.numbers[0], in.numbers[1], *effective), out);
 }
