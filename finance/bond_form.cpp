@@ -171,13 +171,12 @@ const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"BOND",
        377,
-       WithChartKey({BondSection(31, "solve_price",
+       {BondSection(31, "solve_price",
                     {kYieldField, "yield", S, u"Annual yield must be a real number !!!"},
                     {kPriceField, "price", Five}, SolveBondPrice),
         BondSection(32, "solve_yield",
                     {kPriceField, "price", U, u"Clean price must be an unsigned real number !!!"},
-                    {kYieldField, "yield", Six}, SolveBondYield)},
-                    BondChartKey())},
+                    {kYieldField, "yield", Six}, SolveBondYield)}},
   };
   return forms;
 }
@@ -185,7 +184,8 @@ const std::vector<FormSpec>& Forms() {
 }  // namespace
 
 std::span<const FormSpec> BondForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

@@ -161,7 +161,7 @@ const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"CASH_FLOWS",
        373,
-       WithChartKey({{.inputs = {{1561, "rate", S, u"Discount rate must be a real number !!!"},
+       {{.inputs = {{1561, "rate", S, u"Discount rate must be a real number !!!"},
                     {.id = 1562,
                      .name = "flows",
                      .rule = InputRule::Text,
@@ -192,12 +192,11 @@ const std::vector<FormSpec>& Forms() {
                      {1570, "pb", Text},
                      {1571, "dpb", Text},
                      {1572, "pi", Four}},
-         .compute = CashFlowMeasures}},
-                    CashFlowsChartKey())},
+         .compute = CashFlowMeasures}}},
 
       {"DATED_CASH_FLOWS",
        374,
-       WithChartKey({{.inputs = {{1581, "rate", S, u"Annual discount rate must be a real number !!!"},
+       {{.inputs = {{1581, "rate", S, u"Annual discount rate must be a real number !!!"},
                     {.id = 1582,
                      .name = "flows",
                      .rule = InputRule::Text,
@@ -209,8 +208,7 @@ const std::vector<FormSpec>& Forms() {
                      {1584, "xirr", Four},
                      {1585, "xirr_all", Text},
                      {1586, "days", Text}},
-         .compute = DatedMeasures}},
-                    DatedCashFlowsChartKey())},
+         .compute = DatedMeasures}}},
   };
   return forms;
 }
@@ -218,7 +216,8 @@ const std::vector<FormSpec>& Forms() {
 }  // namespace
 
 std::span<const FormSpec> CashFlowForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

@@ -291,9 +291,9 @@ constexpr std::array<KeyField, 5> kBreakEven = {{
 
 const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
-      {"PROFIT_MARGIN", 380, WithChartKey(KeySections<kProfitMargin>(), ProfitMarginChartKey())},
-      {"PERCENT_CHANGE", 381, WithChartKey(KeySections<kPercentChange>(), PercentChangeChartKey())},
-      {"BREAK_EVEN", 382, WithChartKey(KeySections<kBreakEven>(), BreakEvenChartKey())},
+      {"PROFIT_MARGIN", 380, KeySections<kProfitMargin>()},
+      {"PERCENT_CHANGE", 381, KeySections<kPercentChange>()},
+      {"BREAK_EVEN", 382, KeySections<kBreakEven>()},
   };
   return forms;
 }
@@ -331,7 +331,8 @@ void WriteSolution(const KeyField& field, const KeySolution& solution, SectionOu
 }
 
 std::span<const FormSpec> SolveKeyForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 std::span<const KeyField> SolveKeyFields(std::string_view className) {

@@ -149,15 +149,15 @@ Section StatisticsSection() {
 }
 
 const std::vector<FormSpec>& Forms() {
-  static const std::vector<FormSpec> forms = {
-      {"STATISTICS", 379, WithChartKey({StatisticsSection()}, StatisticsChartKey())}};
+  static const std::vector<FormSpec> forms = {{"STATISTICS", 379, {StatisticsSection()}}};
   return forms;
 }
 
 }  // namespace
 
 std::span<const FormSpec> StatisticsForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

@@ -160,14 +160,13 @@ const std::vector<FormSpec>& Forms() {
   static const std::vector<FormSpec> forms = {
       {"TVM",
        371,
-       WithChartKey({TvmSection<kN>(), TvmSection<kI>(), TvmSection<kPv>(), TvmSection<kPmt>(),
-                     TvmSection<kFv>()},
-                    TvmChartKey())},
+       {TvmSection<kN>(), TvmSection<kI>(), TvmSection<kPv>(), TvmSection<kPmt>(),
+        TvmSection<kFv>()}},
 
       {"ICONV",
        372,
        // nominal, c (0 when continuous): the effective annual rate.
-       WithChartKey({{.button = 22,
+       {{.button = 22,
          .name = "solve_effective",
          .inputs = {{1531, "nominal", S, kNominalMessage}, CompoundingInput()},
          .guards = {{[](Values v) { return v[1] != 0 && v[0] / (100 * v[1]) <= -1; },
@@ -193,8 +192,7 @@ const std::vector<FormSpec>& Forms() {
                out.set(0, perYear == 0
                               ? 100 * std::log1p(effective / 100)
                               : 100 * perYear * std::expm1(std::log1p(effective / 100) / perYear));
-             }}},
-                    InterestConversionChartKey())},
+             }}}},
   };
   return forms;
 }
@@ -202,7 +200,8 @@ const std::vector<FormSpec>& Forms() {
 }  // namespace
 
 std::span<const FormSpec> TimeValueForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

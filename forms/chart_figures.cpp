@@ -161,7 +161,8 @@ ScheduleChartFigures ChartFigures(const Schedule& schedule) {
     figures.timeAxisTitle = plot.x.title;
     figures.linesAxisTitle = plot.x.title;
     for (const PlotSeries& series : plot.series) {
-      if (series.kind != PlotSeries::Kind::Bars) figures.lines.push_back({series.name, series.points});
+      if (series.kind == PlotSeries::Kind::Line)
+        figures.lines.push_back({series.name, series.points});
     }
     return figures;
   }
@@ -210,8 +211,8 @@ ScheduleChartFigures ChartFigures(const Schedule& schedule) {
 
 bool HasChart(const Schedule& schedule) {
   const ScheduleChart& chart = schedule.chart;
-  return chart.lines || !chart.series.empty() || !chart.plots.empty() || chart.balance >= 0 || chart.interest >= 0 ||
-         chart.principal >= 0;
+  return chart.lines || !chart.series.empty() || !chart.plots.empty() || chart.balance >= 0 ||
+         chart.interest >= 0 || chart.principal >= 0;
 }
 
 std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most) {
@@ -257,7 +258,8 @@ std::string TickLabel(double at, double step) {
   std::snprintf(text, sizeof text, "%.*f", decimals, at);
   std::string label = text;
   // -0 and -0.0 are zero.
-  if (label.front() == '-' && label.find_first_not_of("-0.") == std::string::npos) label.erase(0, 1);
+  if (label.front() == '-' && label.find_first_not_of("-0.") == std::string::npos)
+    label.erase(0, 1);
   return label;
 }
 
@@ -266,9 +268,12 @@ std::string TickLabel(double at, double step) {
 PlotAxis RoundedAxis(std::string title, double low, double high, int about) {
   PlotAxis axis{std::move(title)};
   if (!std::isfinite(low) || !std::isfinite(high)) {
-    if (std::isfinite(low)) high = low;
-    else if (std::isfinite(high)) low = high;
-    else return axis;
+    if (std::isfinite(low))
+      high = low;
+    else if (std::isfinite(high))
+      low = high;
+    else
+      return axis;
   }
   if (high < low) std::swap(low, high);
   if (high == low) {
@@ -319,11 +324,11 @@ void FitPlotAxes(ChartPlot& plot) {
     plot.x.low = xLow > xHigh ? 0 : std::floor(xLow) - 1;
     plot.x.high = xLow > xHigh ? 1 : std::ceil(xHigh) + 1;
   } else {
-    plot.x = RoundedAxis(std::move(plot.x.title), xLow > xHigh ? NAN : xLow,
-                         xLow > xHigh ? NAN : xHigh);
+    plot.x =
+        RoundedAxis(std::move(plot.x.title), xLow > xHigh ? NAN : xLow, xLow > xHigh ? NAN : xHigh);
   }
-  plot.y = RoundedAxis(std::move(plot.y.title), yLow > yHigh ? NAN : yLow,
-                       yLow > yHigh ? NAN : yHigh);
+  plot.y =
+      RoundedAxis(std::move(plot.y.title), yLow > yHigh ? NAN : yLow, yLow > yHigh ? NAN : yHigh);
   plot.x.dated = dated;
 }
 
@@ -332,8 +337,8 @@ std::vector<ChartTick> PlotTicks(const PlotAxis& axis, int most) {
   const double span = axis.high - axis.low;
   if (most < 1 || !(span > 0) || !std::isfinite(span)) return ticks;
   if (axis.dated) {
-    return DateTicks(static_cast<long>(std::ceil(axis.low)), static_cast<long>(std::floor(axis.high)),
-                     most);
+    return DateTicks(static_cast<long>(std::ceil(axis.low)),
+                     static_cast<long>(std::floor(axis.high)), most);
   }
   // The count of multiples in a span at most one step longer than `span / step`
   // stays within `most` + 1; the last check keeps it to `most`.

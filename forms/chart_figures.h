@@ -56,8 +56,8 @@ struct ScheduleChartFigures {
 
 // Rows whose figure is no finite number (or, when dated, whose date is no
 // date) are left out. A schedule of plots (`chart.plots`) gives its first
-// plot's lines and scatters as `lines` under the plot's titles, so that a
-// drawing that knows no plots still shows the curves.
+// plot's line series as `lines` under the plot's titles, so that a drawing
+// that knows no plots still shows the curves.
 ScheduleChartFigures ChartFigures(const Schedule& schedule);
 
 // Whether the schedule names a column for the chart to draw, or has a plot.

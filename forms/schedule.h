@@ -111,8 +111,9 @@ struct ScheduleChart {
 enum class ScheduleView { Table, Chart };
 
 struct Schedule {
-  std::string title = {};                                        // "Loan schedule"
-  std::vector<std::pair<std::string, std::string>> inputs = {};  // ("Amount", "200000.00"), in order
+  std::string title = {};  // "Loan schedule"
+  std::vector<std::pair<std::string, std::string>> inputs =
+      {};                 // ("Amount", "200000.00"), in order
   std::string note = {};  // a sentence under the inputs on what may surprise in the figures
   std::vector<ScheduleColumn> columns = {};
   std::vector<std::vector<std::string>> rows = {};  // one text per column, as shown

@@ -1,6 +1,8 @@
 // The worksheets' Chart key as vertora-calc runs it: the points of each
 // picture in the schedule's table and plots, every marked point the
 // worksheet's own figure, and bad input refused with the worksheet's messages.
+#include "finance/worksheet_charts/worksheet_charts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,8 @@
 
 #include "cli/batch.h"
 #include "finance/financial_forms.h"
-#include "finance/worksheet_charts/worksheet_charts.h"
 #include "forms/chart_figures.h"
+#include "forms/dialog_template.h"
 
 namespace vertora {
 namespace {
@@ -67,9 +69,9 @@ TEST(NpvProfileChart, NpvChangesSignExactlyAtEveryIrrTheWorksheetShows) {
   struct Case {
     std::string flows, rate;
   } cases[] = {
-      {"-100;230;-132", "5"},               // IRRs 10 % and 20 %
-      {"-10000; 3000; 4200; 6800", "10"},   // one IRR
-      {"-1000;3600;-4310;1716", "50"},      // three
+      {"-100;230;-132", "5"},                    // IRRs 10 % and 20 %
+      {"-10000; 3000; 4200; 6800", "10"},        // one IRR
+      {"-1000;3600;-4310;1716", "50"},           // three
       {"-70000 12000 15000 18000 21000", "10"},  // a negative IRR
   };
   for (const Case& c : cases) {
@@ -133,8 +135,9 @@ TEST(NpvProfileChart, FlowsWithoutAnIrrStillDrawAndTheNoteSaysSo) {
 
 TEST(NpvProfileChart, DatedFlowsMarkTheXirrOverDates) {
   const json fields = {{"rate", "9"},
-                       {"flows", "2024-01-01 -10000\n2024-03-01 2750\n2024-10-30 4250\n"
-                                 "2025-02-15 3250\n2025-04-01 2750"}};
+                       {"flows",
+                        "2024-01-01 -10000\n2024-03-01 2750\n2024-10-30 4250\n"
+                        "2025-02-15 3250\n2025-04-01 2750"}};
   const json chart = Press("DATED_CASH_FLOWS", fields, "chart");
   const json own = Press("DATED_CASH_FLOWS", fields, "ok");
   const std::vector<std::size_t> xirr = RowsMarked(chart, "XIRR");
@@ -151,8 +154,8 @@ TEST(NpvProfileChart, DatedFlowsMarkTheXirrOverDates) {
 // --- Break-even --------------------------------------------------------------------------
 
 TEST(BreakEvenChart, RevenueMeetsTotalCostAtTheQuantityTheWorksheetSolves) {
-  const json fields = {{"fixed_cost", "3000"}, {"variable_cost", "15"}, {"price", "25"},
-                       {"quantity", "400"}};
+  const json fields = {
+      {"fixed_cost", "3000"}, {"variable_cost", "15"}, {"price", "25"}, {"quantity", "400"}};
   const json chart = Press("BREAK_EVEN", fields, "chart");
   ASSERT_EQ(chart["messages"], json::array());
   const std::size_t even = RowsMarked(chart, "Break-even").at(0);
@@ -161,7 +164,8 @@ TEST(BreakEvenChart, RevenueMeetsTotalCostAtTheQuantityTheWorksheetSolves) {
   EXPECT_EQ(Column(chart, "total_cost")[even], "7500.00");
   EXPECT_EQ(Column(chart, "profit")[RowsMarked(chart, "Quantity typed").at(0)], "1000.00");
   // Below the break-even a loss, above it a profit; from 0 to beyond it.
-  const std::vector<std::string> quantity = Column(chart, "quantity"), profit = Column(chart, "profit");
+  const std::vector<std::string> quantity = Column(chart, "quantity"),
+                                 profit = Column(chart, "profit");
   EXPECT_EQ(quantity.front(), "0.0000");
   EXPECT_EQ(profit.front(), "-3000.00");
   EXPECT_GT(std::stod(quantity.back()), 400);
@@ -171,9 +175,8 @@ TEST(BreakEvenChart, RevenueMeetsTotalCostAtTheQuantityTheWorksheetSolves) {
 }
 
 TEST(BreakEvenChart, WithoutABreakEvenTheLinesStillDrawAndTheNoteGivesTheKeysReason) {
-  const json chart =
-      Press("BREAK_EVEN", {{"fixed_cost", "3000"}, {"variable_cost", "25"}, {"price", "25"}},
-            "chart");
+  const json chart = Press(
+      "BREAK_EVEN", {{"fixed_cost", "3000"}, {"variable_cost", "25"}, {"price", "25"}}, "chart");
   EXPECT_EQ(chart["messages"], json::array());
   EXPECT_EQ(Shown(BreakEvenChart(3000, 25, 25, std::nullopt)).note,
             "The price equals the variable cost: each unit adds nothing, so no quantity reaches "
@@ -231,9 +234,9 @@ TEST(StatisticsChart, SingleFiguresGiveAHistogramInSturgesBinsWithTheMeanMarked)
 // --- Bond ----------------------------------------------------------------------------------
 
 TEST(BondChart, TheCurveMeetsItsDurationTangentAtTheYieldAndLiesAboveIt) {
-  const json fields = {{"settlement", "2024-03-15"}, {"maturity", "2034-03-15"},
-                       {"coupon", "5"},              {"yield", "6"},
-                       {"frequency", "2"},           {"basis", "30/360"}};
+  const json fields = {
+      {"settlement", "2024-03-15"}, {"maturity", "2034-03-15"}, {"coupon", "5"}, {"yield", "6"},
+      {"frequency", "2"},           {"basis", "30/360"}};
   const json chart = Press("BOND", fields, "chart");
   ASSERT_EQ(chart["messages"], json::array());
   const json own = Press("BOND", fields, "solve_price");
@@ -257,13 +260,11 @@ TEST(TvmChart, EveryBalanceIsTheWorksheetsFutureValueAfterThatManyPayments) {
   std::uniform_real_distribution<double> rate(-5, 20), amount(-1e5, 1e5);
   std::uniform_int_distribution<int> count(1, 120), perYear(1, 52);
   for (int trial = 0; trial < 25; ++trial) {
-    json fields = {{"n", std::to_string(count(random))},
-                   {"i", std::to_string(rate(random))},
-                   {"pv", std::to_string(amount(random))},
-                   {"pmt", std::to_string(amount(random) / 50)},
-                   {"p_y", std::to_string(perYear(random))},
-                   {"c_y", std::to_string(perYear(random))},
-                   {"timing", trial % 2 ? "begin" : "end"}};
+    json fields = {
+        {"n", std::to_string(count(random))},     {"i", std::to_string(rate(random))},
+        {"pv", std::to_string(amount(random))},   {"pmt", std::to_string(amount(random) / 50)},
+        {"p_y", std::to_string(perYear(random))}, {"c_y", std::to_string(perYear(random))},
+        {"timing", trial % 2 ? "begin" : "end"}};
     const json chart = Press("TVM", fields, "chart");
     ASSERT_EQ(chart["messages"], json::array()) << fields.dump();
     const std::vector<std::string> balance = Column(chart, "balance");
@@ -289,8 +290,10 @@ TEST(TvmChart, ALoanRunsDownToZeroAndAHugeNIsRefused) {
   json huge = loan;
   huge["n"] = "10001";
   huge["i"] = "0.1";
-  EXPECT_EQ(Press("TVM", huge, "chart")["messages"],
-            json::parse(R"([{"caption": "ERROR !!!", "text": "The chart shows at most 10000 payments (N) !!!"}])"));
+  EXPECT_EQ(
+      Press("TVM", huge, "chart")["messages"],
+      json::parse(
+          R"([{"caption": "ERROR !!!", "text": "The chart shows at most 10000 payments (N) !!!"}])"));
   json part = loan;
   part["n"] = "12.5";
   EXPECT_EQ(Press("TVM", part, "chart")["table"]["rows"].size(), 14u);
@@ -301,15 +304,19 @@ TEST(TvmChart, ALoanRunsDownToZeroAndAHugeNIsRefused) {
 // --- Percent change, profit margin, rate conversion ----------------------------------------
 
 TEST(SmallWorksheetCharts, EndOnTheWorksheetsOwnFigure) {
-  const json growth = Press("PERCENT_CHANGE", {{"old", "100"}, {"pct", "10"}, {"periods", "3"}}, "chart");
-  EXPECT_EQ(Column(growth, "value"), (std::vector<std::string>{"100.00", "110.00", "121.00", "133.10"}));
+  const json growth =
+      Press("PERCENT_CHANGE", {{"old", "100"}, {"pct", "10"}, {"periods", "3"}}, "chart");
+  EXPECT_EQ(Column(growth, "value"),
+            (std::vector<std::string>{"100.00", "110.00", "121.00", "133.10"}));
   const json part = {{"old", "100"}, {"pct", "10"}, {"periods", "2.5"}};
   EXPECT_EQ(Column(Press("PERCENT_CHANGE", part, "chart"), "value").back(),
             Press("PERCENT_CHANGE", part, "solve_new")["results"]["1722"]);
 
   const json margin = Press("PROFIT_MARGIN", {{"cost", "60"}, {"price", "80"}}, "chart");
-  EXPECT_EQ(margin["table"]["rows"],
-            json::parse(R"([["Cost","60.00","75.0000"],["Margin","20.00","25.0000"],["Price","80.00","100.0000"]])"));
+  EXPECT_EQ(
+      margin["table"]["rows"],
+      json::parse(
+          R"([["Cost","60.00","75.0000"],["Margin","20.00","25.0000"],["Price","80.00","100.0000"]])"));
   const Schedule loss = Shown(ProfitMarginChart(90, 80));
   EXPECT_EQ(loss.chart.plots.at(0).stack.size(), 2u);
   EXPECT_EQ(loss.chart.plots.at(0).stack[1].name, "Loss");
@@ -318,7 +325,8 @@ TEST(SmallWorksheetCharts, EndOnTheWorksheetsOwnFigure) {
   const json rates = Press("ICONV", fields, "chart");
   EXPECT_EQ(rates["table"]["rows"].size(), 366u);
   const std::size_t typed = RowsMarked(rates, "Typed").at(0);
-  EXPECT_EQ(Column(rates, "effective")[typed], Press("ICONV", fields, "solve_effective")["results"]["1533"]);
+  EXPECT_EQ(Column(rates, "effective")[typed],
+            Press("ICONV", fields, "solve_effective")["results"]["1533"]);
   EXPECT_EQ(Column(rates, "periods").back(), "continuous");
 }
 
@@ -336,8 +344,9 @@ TEST(ChartKey, RefusesBadInputWithTheWorksheetKeysMessages) {
       {"DATED_CASH_FLOWS", {{"rate", "5"}, {"flows", "2024-02-30 5"}}, "ok"},
       {"STATISTICS", {{"data", "1,2 3"}, {"model", "lin"}}, "ok"},
       {"STATISTICS", {{"data", "0,2 3,4"}, {"model", "ln"}}, "ok"},
-      {"BOND", {{"settlement", "2024-03-15"}, {"maturity", "2020-01-01"}, {"coupon", "5"},
-                {"yield", "6"}}, "solve_price"},
+      {"BOND",
+       {{"settlement", "2024-03-15"}, {"maturity", "2020-01-01"}, {"coupon", "5"}, {"yield", "6"}},
+       "solve_price"},
       {"TVM", {{"n", "10"}, {"i", "5"}, {"pv", "-100"}, {"pmt", "0"}, {"p_y", "0"}}, "solve_fv"},
       {"TVM", {{"n", "ten"}, {"i", "5"}, {"pv", "-100"}, {"pmt", "0"}}, "solve_fv"},
       {"ICONV", {{"nominal", "12"}, {"c_y", "0"}}, "solve_effective"},
@@ -360,9 +369,22 @@ TEST(ChartKey, WritesNoResultAndEnterStaysWithTheWorksheetsKey) {
   const json fields = {{"flows", "-100;230;-132"}, {"rate", "5"}};
   const json chart = Press("CASH_FLOWS", fields, "chart");
   for (const auto& [id, text] : chart["results"].items()) EXPECT_EQ(text, "") << id;
-  for (const FormSpec& form : CashFlowForms()) {
-    EXPECT_TRUE(form.sectionNamed("chart")->results.empty());
+  // Every worksheet but DATE has the key; Enter presses the worksheet's own default key.
+  for (auto family :
+       {TimeValueForms(), CashFlowForms(), BondForms(), StatisticsForms(), SolveKeyForms()}) {
+    for (const FormSpec& form : family) {
+      const Section* key = form.sectionNamed("chart");
+      ASSERT_NE(key, nullptr) << form.className;
+      EXPECT_TRUE(key->results.empty());
+      const DialogTemplate* layout = FindDialogTemplate(form.templateId);
+      ASSERT_NE(layout, nullptr);
+      const ControlTemplate* button = layout->control(key->button);
+      ASSERT_NE(button, nullptr) << form.className;
+      EXPECT_EQ(button->kind, ControlKind::Button) << form.className;
+      EXPECT_EQ(button->text, "Chart");
+    }
   }
+  for (const FormSpec& form : DateForms()) EXPECT_EQ(form.sectionNamed("chart"), nullptr);
 }
 
 // --- The plot's axes ------------------------------------------------------------------------

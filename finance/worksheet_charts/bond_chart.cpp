@@ -51,15 +51,14 @@ void PriceYieldKey(const SectionInput& in, SectionOutput& out) {
       std::ranges::find(key.inputs, "yield", &Input::name) - key.inputs.begin());
   const double typed = in.numbers[yieldInput];
   const BondPoint now = PointAt(in, yieldInput, typed, &out);
-  if (std::isnan(now.price)) return;  // the key's own message says why
+  if (std::isnan(now.price)) return;                     // the key's own message says why
   const double slope = -now.modified * now.dirty / 100;  // clean price per percentage point
 
   Schedule schedule{.title = "Price and yield",
                     .inputs = {{"Yield %", Shown(Four, typed)},
                                {"Clean price", Shown(Five, now.price)},
                                {"Modified duration", Shown(Four, now.modified)}}};
-  schedule.columns = {charts::Figures("yield", "Yield %"),
-                      charts::Figures("price", "Clean price"),
+  schedule.columns = {charts::Figures("yield", "Yield %"), charts::Figures("price", "Clean price"),
                       charts::Figures("tangent", "Duration estimate"),
                       charts::Words("point", "Point")};
   ChartPlot plot{.title = "Price and yield", .x = {"Yield %"}, .y = {"Clean price"}};
@@ -78,8 +77,8 @@ void PriceYieldKey(const SectionInput& in, SectionOutput& out) {
     tangent.points.push_back({at, estimate});
   }
   plot.series = {std::move(curve), std::move(tangent)};
-  plot.markers = {{{typed, now.price},
-                   "Yield " + Shown(Four, typed) + " %: price " + Shown(Five, now.price)}};
+  plot.markers = {
+      {{typed, now.price}, "Yield " + Shown(Four, typed) + " %: price " + Shown(Five, now.price)}};
   FitPlotAxes(plot);
   schedule.chart.plots = {std::move(plot)};
   out.show(std::move(schedule), ScheduleView::Chart);

@@ -30,6 +30,35 @@ std::vector<Section> WithChartKey(std::vector<Section> sections, const ChartKey&
   return sections;
 }
 
+namespace {
+
+struct WorksheetKey {
+  std::string_view className;
+  ChartKey (*key)();
+};
+
+}  // namespace
+
+std::vector<FormSpec> WithChartKeys(std::span<const FormSpec> family) {
+  static const WorksheetKey kKeys[] = {
+      {"TVM", TvmChartKey},
+      {"ICONV", InterestConversionChartKey},
+      {"CASH_FLOWS", CashFlowsChartKey},
+      {"DATED_CASH_FLOWS", DatedCashFlowsChartKey},
+      {"BOND", BondChartKey},
+      {"STATISTICS", StatisticsChartKey},
+      {"PROFIT_MARGIN", ProfitMarginChartKey},
+      {"PERCENT_CHANGE", PercentChangeChartKey},
+      {"BREAK_EVEN", BreakEvenChartKey},
+  };
+  std::vector<FormSpec> forms(family.begin(), family.end());
+  for (FormSpec& form : forms) {
+    const auto* key = std::ranges::find(kKeys, form.className, &WorksheetKey::className);
+    if (key != std::end(kKeys)) form.sections = WithChartKey(std::move(form.sections), key->key());
+  }
+  return forms;
+}
+
 namespace charts {
 
 std::string Shown(ResultFormat format, double value) {
@@ -70,8 +99,8 @@ const Section& WorksheetSection(std::span<const FormSpec> family, std::string_vi
   return *section;
 }
 
-std::optional<double> OwnFigure(const FormSpec& form, std::string_view key,
-                                const SectionInput& in, SectionOutput& out, std::size_t result) {
+std::optional<double> OwnFigure(const FormSpec& form, std::string_view key, const SectionInput& in,
+                                SectionOutput& out, std::size_t result) {
   const Section* own = form.sectionNamed(key);
   if (own == nullptr) std::abort();
   SectionOutput scratch(*own, form.templateId);

@@ -34,8 +34,7 @@ const Section& WorksheetSection(std::span<const FormSpec> family, std::string_vi
 // inputs in the same order: the Chart key was made `like` it) and passes its
 // messages on, worded as the worksheet's window words them; its figure
 // `result`, or nothing where it found none.
-std::optional<double> OwnFigure(const FormSpec& form, std::string_view key,
-                                const SectionInput& in, SectionOutput& out,
-                                std::size_t result = 0);
+std::optional<double> OwnFigure(const FormSpec& form, std::string_view key, const SectionInput& in,
+                                SectionOutput& out, std::size_t result = 0);
 
 }  // namespace vertora::charts

@@ -100,20 +100,18 @@ Schedule ProfileSchedule(const ProfileTerms& terms, ChartPlot flowsPlot,
   schedule.note = NoRootNote(terms);
   schedule.columns = {charts::Figures("rate", terms.rateTitle),
                       charts::Figures("npv", terms.valueName), charts::Words("point", "Point")};
-  ChartPlot profile{.title = terms.valueName + " profile",
-                    .x = {terms.rateTitle},
-                    .y = {terms.valueName}};
+  ChartPlot profile{
+      .title = terms.valueName + " profile", .x = {terms.rateTitle}, .y = {terms.valueName}};
   PlotSeries curve{.name = terms.valueName};
   for (const ProfileRow& row : rows) {
     schedule.rows.push_back({Shown(Four, row.rate), Shown(Money, row.value), row.point});
     if (std::isfinite(row.value)) curve.points.push_back({row.rate, row.value});
     if (row.point.empty()) continue;
     const bool root = row.point == terms.rootName;
-    profile.markers.push_back(
-        {{row.rate, row.value},
-         root ? terms.rootName + " " + Shown(Four, row.rate) + " %"
-              : "Rate typed " + Shown(Four, row.rate) + " %: " + terms.valueName + " " +
-                    Shown(Money, row.value)});
+    profile.markers.push_back({{row.rate, row.value},
+                               root ? terms.rootName + " " + Shown(Four, row.rate) + " %"
+                                    : "Rate typed " + Shown(Four, row.rate) + " %: " +
+                                          terms.valueName + " " + Shown(Money, row.value)});
   }
   profile.series.push_back(std::move(curve));
   FitPlotAxes(profile);
@@ -139,13 +137,12 @@ void DatedProfile(const SectionInput& in, SectionOutput& out) {
 }  // namespace
 
 ChartOutcome NpvProfileChart(std::span<const double> flows, double ratePercent) {
-  const ProfileTerms terms{
-      .valueAt = [flows](double rate) { return NetPresentValue(flows, rate); },
-      .roots = InternalRatesOfReturn(flows),
-      .ratePercent = ratePercent,
-      .rootName = "IRR",
-      .valueName = "NPV",
-      .rateTitle = "Discount rate %"};
+  const ProfileTerms terms{.valueAt = [flows](double rate) { return NetPresentValue(flows, rate); },
+                           .roots = InternalRatesOfReturn(flows),
+                           .ratePercent = ratePercent,
+                           .rootName = "IRR",
+                           .valueName = "NPV",
+                           .rateTitle = "Discount rate %"};
   ChartPlot flowsPlot{.title = "Cash flows", .x = {"Period"}, .y = {"Amount"}};
   PlotSeries bars = FlowBars(0.8);
   for (std::size_t t = 0; t < flows.size(); ++t) {

@@ -71,7 +71,8 @@ ChartOutcome BreakEvenPicture(const ExactNumber& fixed, const ExactNumber& varia
     rows.push_back({*quantity, "Quantity typed"});
     farthest = std::max(farthest, ExactNumber(*quantity * 5 / 4));
   }
-  const PlotAxis across = RoundedAxis({}, 0, std::max(NearestDouble(farthest), 1.0), kBreakEvenSteps);
+  const PlotAxis across =
+      RoundedAxis({}, 0, std::max(NearestDouble(farthest), 1.0), kBreakEvenSteps);
   const std::size_t marked = rows.size();
   const ExactNumber step = ExactOfShortestDecimal(across.high) / kBreakEvenSteps;
   for (int k = 0; k <= kBreakEvenSteps; ++k) {
@@ -89,13 +90,13 @@ ChartOutcome BreakEvenPicture(const ExactNumber& fixed, const ExactNumber& varia
                                {"Price per unit", Shown(price, kMoneyDecimals)}}};
   if (quantity) schedule.inputs.push_back({"Quantity", Shown(*quantity, kFourDecimals)});
   if (!breakEven.problem.empty()) schedule.note = Utf16ToUtf8(breakEven.problem);
-  schedule.columns = {charts::Figures("quantity", "Quantity"),
-                      charts::Figures("revenue", "Revenue"),
-                      charts::Figures("total_cost", "Total cost"),
-                      charts::Figures("fixed_cost", "Fixed costs"),
-                      charts::Figures("profit", "Profit"), charts::Words("point", "Point")};
+  schedule.columns = {
+      charts::Figures("quantity", "Quantity"),     charts::Figures("revenue", "Revenue"),
+      charts::Figures("total_cost", "Total cost"), charts::Figures("fixed_cost", "Fixed costs"),
+      charts::Figures("profit", "Profit"),         charts::Words("point", "Point")};
   ChartPlot plot{.title = "Break-even chart", .x = {"Quantity"}, .y = {"Amount"}};
-  PlotSeries revenue{.name = "Revenue"}, total{.name = "Total cost"}, fixedLine{.name = "Fixed costs"};
+  PlotSeries revenue{.name = "Revenue"}, total{.name = "Total cost"},
+      fixedLine{.name = "Fixed costs"};
   for (const QuantityRow& row : rows) {
     const ExactNumber income = row.quantity * price;
     const ExactNumber cost = fixed + row.quantity * variable;
@@ -109,8 +110,8 @@ ChartOutcome BreakEvenPicture(const ExactNumber& fixed, const ExactNumber& varia
     fixedLine.points.push_back({x, NearestDouble(fixed)});
     if (row.point == "Break-even") {
       plot.markers.push_back({{x, NearestDouble(income)},
-                              "Break-even " + Shown(row.quantity, kFourDecimals) + " units: " +
-                                  Shown(income, kMoneyDecimals)});
+                              "Break-even " + Shown(row.quantity, kFourDecimals) +
+                                  " units: " + Shown(income, kMoneyDecimals)});
     } else if (!row.point.empty()) {
       plot.markers.push_back({{x, NearestDouble(income)},
                               "Quantity " + Shown(row.quantity, kFourDecimals) +
@@ -144,8 +145,7 @@ ChartOutcome GrowthPicture(const ExactNumber& old, const ExactNumber& pct,
   const KeySolution last = SolveField(table.fields, table["new"], values);
   if (!last.problem.empty()) return std::u16string(last.problem);
   if (periods > kMaxChartPeriods) {
-    return u"The chart shows at most " + U16(std::to_string(kMaxChartPeriods)) +
-           u" periods !!!";
+    return u"The chart shows at most " + U16(std::to_string(kMaxChartPeriods)) + u" periods !!!";
   }
   if (last.beyondRange) return std::u16string(u"New value is too large to show.");
   const double growth = std::log1p(NearestDouble(pct) / 100);
@@ -168,9 +168,11 @@ ChartOutcome GrowthPicture(const ExactNumber& old, const ExactNumber& pct,
     const double value = pct == -100 ? 0.0 : start * std::exp(k * growth);
     row(k, Shown(ResultFormat::TwoDecimals, value), value);
   }
-  if (periods > 0) row(NearestDouble(periods), Shown(last.value, kMoneyDecimals), NearestDouble(last.value));
-  plot.markers = {{path.points.front(), "Old " + schedule.rows.front()[1]},
-                  {path.points.back(), (periods > 0 ? "New " : "Old = new ") + schedule.rows.back()[1]}};
+  if (periods > 0)
+    row(NearestDouble(periods), Shown(last.value, kMoneyDecimals), NearestDouble(last.value));
+  plot.markers = {
+      {path.points.front(), "Old " + schedule.rows.front()[1]},
+      {path.points.back(), (periods > 0 ? "New " : "Old = new ") + schedule.rows.back()[1]}};
   plot.series = {std::move(path)};
   FitPlotAxes(plot);
   schedule.chart.plots = {std::move(plot)};
@@ -180,7 +182,8 @@ ChartOutcome GrowthPicture(const ExactNumber& old, const ExactNumber& pct,
 void GrowthKey(const SectionInput& in, SectionOutput& out) {
   const KeyTable table{SolveKeyFields("PERCENT_CHANGE")};
   const auto v = TableValues(table, ChartSectionOf("PERCENT_CHANGE"), in);
-  charts::Deliver(PercentChangeChart(*v[table["old"]], *v[table["pct"]], *v[table["periods"]]), out);
+  charts::Deliver(PercentChangeChart(*v[table["old"]], *v[table["pct"]], *v[table["periods"]]),
+                  out);
 }
 
 // --- Profit margin ------------------------------------------------------------------

@@ -93,7 +93,8 @@ ChartOutcome HistogramChart(const DataSet& data) {
                     .inputs = {{"Figures", std::to_string(n)},
                                {"Bins (Sturges)", std::to_string(bins)},
                                {"Mean", mean}}};
-  schedule.columns = {charts::Figures("from", "From"), charts::Figures("to", "To"),
+  schedule.columns = {charts::Figures("from", "From"),
+                      charts::Figures("to", "To"),
                       {"count", "Count", ScheduleColumn::Kind::Count}};
   ChartPlot plot{.title = "Histogram", .x = {"x"}, .y = {"Count"}};
   PlotSeries bars{.kind = PlotSeries::Kind::Bars, .name = "Count", .barWidth = width};
@@ -124,8 +125,7 @@ void StatisticsPicture(const SectionInput& in, SectionOutput& out) {
 
 }  // namespace
 
-ChartOutcome StatisticsChart(const DataSet& data, RegressionModel model, double xNew,
-                             double yNew) {
+ChartOutcome StatisticsChart(const DataSet& data, RegressionModel model, double xNew, double yNew) {
   return data.paired() ? PairsChart(data, model, xNew, yNew) : HistogramChart(data);
 }
 

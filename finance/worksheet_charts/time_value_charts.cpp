@@ -45,7 +45,8 @@ ChartOutcome BalancePicture(const TvmTerms& terms, double fv) {
                     " whole periods, and the last row the balance after N, which is -FV.";
   }
   schedule.columns = {{"period", "Period", ScheduleColumn::Kind::Count},
-                      charts::Figures("payment", "Payment"), charts::Figures("interest", "Interest"),
+                      charts::Figures("payment", "Payment"),
+                      charts::Figures("interest", "Interest"),
                       charts::Figures("principal", "Principal"),
                       charts::Figures("balance", "Balance")};
   ChartPlot plot{.title = "Balance", .x = {"Period"}, .y = {"Balance"}};
@@ -67,8 +68,9 @@ ChartOutcome BalancePicture(const TvmTerms& terms, double fv) {
     schedule.rows.push_back({Shown(Four, terms.n), "", "", "", Shown(Money, -fv)});
     line.points.push_back({terms.n, -fv});
   }
-  plot.markers = {{{0, terms.pv}, "PV " + Shown(Money, terms.pv)},
-                  {{terms.n, -fv}, "After N: " + Shown(Money, -fv) + " (FV " + Shown(Money, fv) + ")"}};
+  plot.markers = {
+      {{0, terms.pv}, "PV " + Shown(Money, terms.pv)},
+      {{terms.n, -fv}, "After N: " + Shown(Money, -fv) + " (FV " + Shown(Money, fv) + ")"}};
   plot.series = {std::move(line)};
   FitPlotAxes(plot);
   schedule.chart.plots = {std::move(plot)};
@@ -80,9 +82,15 @@ void BalanceKey(const SectionInput& in, SectionOutput& out) {
       charts::OwnFigure(charts::Worksheet(TimeValueForms(), "TVM"), "solve_fv", in, out);
   if (!fv) return;  // the key's own message says why
   const double perYear = in.numbers[kPerYear];
-  const double compounding = std::isnan(in.numbers[kCompounding]) ? perYear : in.numbers[kCompounding];
-  const TvmTerms terms{in.numbers[kN],  in.numbers[kI], in.numbers[kPv], in.numbers[kPmt], 0,
-                       perYear,         compounding,
+  const double compounding =
+      std::isnan(in.numbers[kCompounding]) ? perYear : in.numbers[kCompounding];
+  const TvmTerms terms{in.numbers[kN],
+                       in.numbers[kI],
+                       in.numbers[kPv],
+                       in.numbers[kPmt],
+                       0,
+                       perYear,
+                       compounding,
                        in.numbers[kTiming] == 1 ? PaymentTiming::Begin : PaymentTiming::End};
   charts::Deliver(TvmBalanceChart(terms, *fv), out);
 }
@@ -109,7 +117,8 @@ ChartOutcome EffectivePicture(double nominal, double typedPerYear, double effect
   schedule.columns = {charts::Words("periods", "Periods a year"),
                       charts::Figures("effective", "Effective rate %"),
                       charts::Words("point", "Point")};
-  ChartPlot plot{.title = "Effective rate by compounding", .x = {"Compounding periods a year"},
+  ChartPlot plot{.title = "Effective rate by compounding",
+                 .x = {"Compounding periods a year"},
                  .y = {"Effective annual rate %"}};
   PlotSeries line{.name = "Effective rate"};
   const auto row = [&](double perYear, double value, bool typed) {
@@ -134,7 +143,8 @@ ChartOutcome EffectivePicture(double nominal, double typedPerYear, double effect
   const double markedAt = typedPerYear == 0 ? right : typedPerYear;
   plot.markers = {{{markedAt, effective},
                    PeriodsText(typedPerYear) + (typedPerYear == 1 ? " period" : "") +
-                       (typedPerYear > 1 ? " periods" : "") + ": " + Shown(Four, effective) + " %"}};
+                       (typedPerYear > 1 ? " periods" : "") + ": " + Shown(Four, effective) +
+                       " %"}};
   plot.series = {std::move(line), std::move(limit)};
   FitPlotAxes(plot);
   schedule.chart.plots = {std::move(plot)};
@@ -142,8 +152,8 @@ ChartOutcome EffectivePicture(double nominal, double typedPerYear, double effect
 }
 
 void EffectiveKey(const SectionInput& in, SectionOutput& out) {
-  const std::optional<double> effective = charts::OwnFigure(
-      charts::Worksheet(TimeValueForms(), "ICONV"), "solve_effective", in, out);
+  const std::optional<double> effective =
+      charts::OwnFigure(charts::Worksheet(TimeValueForms(), "ICONV"), "solve_effective", in, out);
   if (!effective) return;
   charts::Deliver(EffectiveRateChart(in.numbers[0], in.numbers[1], *effective), out);
 }

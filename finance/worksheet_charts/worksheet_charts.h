@@ -47,6 +47,11 @@ inline constexpr std::string_view kChartKeyName = "chart";
 // result; it shows its schedule on the chart.
 std::vector<Section> WithChartKey(std::vector<Section> sections, const ChartKey& key);
 
+// A family of worksheets, each with its Chart key, when it has one, after
+// its own sections (DATE has none; DEPRECIATION and LOAN_PLANNER show their
+// schedules with their own keys).
+std::vector<FormSpec> WithChartKeys(std::span<const FormSpec> family);
+
 // The keys, one per worksheet.
 ChartKey CashFlowsChartKey();
 ChartKey DatedCashFlowsChartKey();
