@@ -8,6 +8,7 @@
 #include "finance/bond.h"
 #include "finance/day_count.h"
 #include "finance/financial_forms.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 #include "forms/calendar.h"
 #include "forms/utf.h"
 
@@ -181,7 +182,8 @@ const std::vector<FormSpec>& Forms() {
 }  // namespace
 
 std::span<const FormSpec> BondForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

@@ -6,6 +6,7 @@
 #include "finance/cash_flows.h"
 #include "finance/dated_flows.h"
 #include "finance/financial_forms.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 
 namespace vertora {
 namespace {
@@ -215,7 +216,8 @@ const std::vector<FormSpec>& Forms() {
 }  // namespace
 
 std::span<const FormSpec> CashFlowForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

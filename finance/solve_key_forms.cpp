@@ -11,6 +11,7 @@
 
 #include "finance/financial_forms.h"
 #include "finance/solve_keys.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 
 namespace vertora {
 namespace {
@@ -333,7 +334,8 @@ void WriteSolution(const KeyField& field, const KeySolution& solution, SectionOu
 }
 
 std::span<const FormSpec> SolveKeyForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 std::span<const KeyField> SolveKeyFields(std::string_view className) {

@@ -9,6 +9,7 @@
 #include "finance/amount_list.h"
 #include "finance/financial_forms.h"
 #include "finance/statistics.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 #include "forms/utf.h"
 
 namespace vertora {
@@ -156,7 +157,8 @@ const std::vector<FormSpec>& Forms() {
 }  // namespace
 
 std::span<const FormSpec> StatisticsForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

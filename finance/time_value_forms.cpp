@@ -5,6 +5,7 @@
 
 #include "finance/financial_forms.h"
 #include "finance/tvm.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 
 namespace vertora {
 namespace {
@@ -200,7 +201,8 @@ const std::vector<FormSpec>& Forms() {
 }  // namespace
 
 std::span<const FormSpec> TimeValueForms() {
-  return Forms();
+  static const std::vector<FormSpec> forms = WithChartKeys(Forms());
+  return forms;
 }
 
 }  // namespace vertora

@@ -226,7 +226,7 @@ void SectionOutput::deliver(DialogHost& host, FieldMemory* memory) {
                          : (showsFigures ? kNoteCaption : std::u16string_view(kErrorCaption));
     host.messageBox(text, decided);
   }
-  if (schedule_) host.showSchedule(*schedule_, ScheduleView::Table);
+  if (schedule_) host.showSchedule(*schedule_, view_);
 }
 
 const Section* FormSpec::section(int button) const {

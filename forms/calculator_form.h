@@ -196,7 +196,21 @@ class SectionOutput {
   void tooLarge(std::size_t result, std::u16string_view why = {});
   void setText(std::size_t result, std::u16string text);
   void message(std::u16string text, std::u16string_view caption = kErrorCaption);
-  void show(Schedule schedule) { schedule_ = std::move(schedule); }
+  // The schedule opens on `view` (a Chart key opens on its chart).
+  void show(Schedule schedule, ScheduleView view = ScheduleView::Table) {
+    schedule_ = std::move(schedule);
+    view_ = view;
+  }
+
+  // For a key that works from another section's figure (a chart marks the
+  // figure the worksheet's own key solves): the full value written for
+  // `result` so far, and the messages so far, passed on in order.
+  std::optional<double> written(std::size_t result) const {
+    return result < values_.size() ? values_[result] : std::nullopt;
+  }
+  void passMessagesTo(SectionOutput& other) const {
+    for (const auto& message : messages_) other.messages_.push_back(message);
+  }
 
   // Writes the results (remembering the full value behind each figure),
   // shows the messages and the schedule.
@@ -211,6 +225,7 @@ class SectionOutput {
   // Text and caption; an empty caption is decided when delivered (too large to show).
   std::vector<std::pair<std::u16string, std::u16string>> messages_;
   std::optional<Schedule> schedule_;
+  ScheduleView view_ = ScheduleView::Table;
 };
 
 inline constexpr char16_t kNoteCaption[] = u"NOTE";

@@ -155,6 +155,17 @@ void FillLines(const Schedule& schedule, ScheduleChartFigures& figures) {
 ScheduleChartFigures ChartFigures(const Schedule& schedule) {
   const ScheduleChart& hints = schedule.chart;
   ScheduleChartFigures figures;
+  if (!hints.plots.empty()) {
+    const ChartPlot& plot = hints.plots.front();
+    figures.balanceTitle = plot.title;
+    figures.timeAxisTitle = plot.x.title;
+    figures.linesAxisTitle = plot.x.title;
+    for (const PlotSeries& series : plot.series) {
+      if (series.kind == PlotSeries::Kind::Line)
+        figures.lines.push_back({series.name, series.points});
+    }
+    return figures;
+  }
   if (hints.lines) {
     FillLines(schedule, figures);
     return figures;
@@ -200,8 +211,8 @@ ScheduleChartFigures ChartFigures(const Schedule& schedule) {
 
 bool HasChart(const Schedule& schedule) {
   const ScheduleChart& chart = schedule.chart;
-  return chart.lines || !chart.series.empty() || chart.balance >= 0 || chart.interest >= 0 ||
-         chart.principal >= 0;
+  return chart.lines || !chart.series.empty() || !chart.plots.empty() || chart.balance >= 0 ||
+         chart.interest >= 0 || chart.principal >= 0;
 }
 
 std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most) {
@@ -225,6 +236,119 @@ std::vector<ChartTick> BarTicks(const ScheduleChartFigures& figures, int most) {
   const std::size_t step = (figures.bars.size() + most - 1) / static_cast<std::size_t>(most);
   for (std::size_t i = 0; i < figures.bars.size(); i += step) {
     ticks.push_back({static_cast<double>(i), figures.bars[i].label});
+  }
+  return ticks;
+}
+
+namespace {
+
+// The smallest step of 1, 2 or 5 × 10^k not below `least` (> 0).
+double RoundStepAtLeast(double least) {
+  double magnitude = std::pow(10.0, std::floor(std::log10(least)));
+  for (;; magnitude *= 10) {
+    for (const double factor : {1.0, 2.0, 5.0}) {
+      if (factor * magnitude >= least * (1 - 1e-12)) return factor * magnitude;
+    }
+  }
+}
+
+std::string TickLabel(double at, double step) {
+  const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, at);
+  std::string label = text;
+  // -0 and -0.0 are zero.
+  if (label.front() == '-' && label.find_first_not_of("-0.") == std::string::npos)
+    label.erase(0, 1);
+  return label;
+}
+
+}  // namespace
+
+PlotAxis RoundedAxis(std::string title, double low, double high, int about) {
+  PlotAxis axis{std::move(title)};
+  if (!std::isfinite(low) || !std::isfinite(high)) {
+    if (std::isfinite(low))
+      high = low;
+    else if (std::isfinite(high))
+      low = high;
+    else
+      return axis;
+  }
+  if (high < low) std::swap(low, high);
+  if (high == low) {
+    const double around = low == 0 ? 1 : std::abs(low) / 10;
+    low -= around;
+    high += around;
+  }
+  // Past a double's range a step of its own cannot be taken: keep the span.
+  const double span = high - low;
+  if (!std::isfinite(span) || span < std::abs(high) * 1e-12) {
+    axis.low = low;
+    axis.high = high;
+    return axis;
+  }
+  const double step = RoundStepAtLeast(span / std::max(1, about));
+  axis.low = std::floor(low / step) * step;
+  axis.high = std::ceil(high / step) * step;
+  if (axis.low == 0) axis.low = 0;  // never -0
+  return axis;
+}
+
+void FitPlotAxes(ChartPlot& plot) {
+  double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
+  const auto take = [&](double x, double y) {
+    if (std::isfinite(x)) xLow = std::min(xLow, x), xHigh = std::max(xHigh, x);
+    if (std::isfinite(y)) yLow = std::min(yLow, y), yHigh = std::max(yHigh, y);
+  };
+  for (const PlotSeries& series : plot.series) {
+    const bool bars = series.kind == PlotSeries::Kind::Bars;
+    for (const ChartPoint& point : series.points) {
+      take(point.x, point.y);
+      if (bars) {
+        take(point.x - series.barWidth / 2, 0);
+        take(point.x + series.barWidth / 2, 0);
+      }
+    }
+  }
+  for (const PlotMarker& marker : plot.markers) take(marker.at.x, marker.at.y);
+  if (!plot.stack.empty()) {
+    double sum = 0;
+    for (const StackPart& part : plot.stack) sum += part.value;
+    take(0, 0);
+    take(1, sum);
+  }
+  const bool dated = plot.x.dated;
+  if (dated) {
+    // Dates widen by whole days only.
+    plot.x.low = xLow > xHigh ? 0 : std::floor(xLow) - 1;
+    plot.x.high = xLow > xHigh ? 1 : std::ceil(xHigh) + 1;
+  } else {
+    plot.x =
+        RoundedAxis(std::move(plot.x.title), xLow > xHigh ? NAN : xLow, xLow > xHigh ? NAN : xHigh);
+  }
+  plot.y =
+      RoundedAxis(std::move(plot.y.title), yLow > yHigh ? NAN : yLow, yLow > yHigh ? NAN : yHigh);
+  plot.x.dated = dated;
+}
+
+std::vector<ChartTick> PlotTicks(const PlotAxis& axis, int most) {
+  std::vector<ChartTick> ticks;
+  const double span = axis.high - axis.low;
+  if (most < 1 || !(span > 0) || !std::isfinite(span)) return ticks;
+  if (axis.dated) {
+    return DateTicks(static_cast<long>(std::ceil(axis.low)),
+                     static_cast<long>(std::floor(axis.high)), most);
+  }
+  // The count of multiples in a span at most one step longer than `span / step`
+  // stays within `most` + 1; the last check keeps it to `most`.
+  double step = RoundStepAtLeast(span / most);
+  const auto first = [&] { return std::ceil(axis.low / step - 1e-9); };
+  const auto last = [&] { return std::floor(axis.high / step + 1e-9); };
+  while (last() - first() + 1 > most) step = RoundStepAtLeast(step * 1.5);
+  for (double k = first(); k <= last(); ++k) {
+    const double at = k * step;
+    ticks.push_back({at == 0 ? 0.0 : at, TickLabel(at, step)});
   }
   return ticks;
 }

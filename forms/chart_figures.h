@@ -55,10 +55,12 @@ struct ScheduleChartFigures {
 };
 
 // Rows whose figure is no finite number (or, when dated, whose date is no
-// date) are left out.
+// date) are left out. A schedule of plots (`chart.plots`) gives its first
+// plot's line series as `lines` under the plot's titles, so that a drawing
+// that knows no plots still shows the curves.
 ScheduleChartFigures ChartFigures(const Schedule& schedule);
 
-// Whether the schedule names a column for the chart to draw.
+// Whether the schedule names a column for the chart to draw, or has a plot.
 bool HasChart(const Schedule& schedule);
 
 // At most `most` ticks for the time axis, evenly spaced at a round step
@@ -71,5 +73,22 @@ std::vector<ChartTick> TimeTicks(const ScheduleChartFigures& figures, int most);
 // At most `most` of the bars' labels, at the bar they name (bar i at x = i),
 // every k-th bar from the first for the smallest k that keeps to `most`.
 std::vector<ChartTick> BarTicks(const ScheduleChartFigures& figures, int most);
+
+// --- Axes of a worksheet's plot (ChartPlot) -------------------------------------
+
+// An axis over [low, high] widened out to the nearest multiples of a round
+// step (1, 2 or 5 × 10^k) that puts about `about` steps across it; a span of
+// one value is widened around it. Figures that are not finite are ignored;
+// with none, 0 to 1.
+PlotAxis RoundedAxis(std::string title, double low, double high, int about = 6);
+
+// The span of every point and marker of a plot on each axis, as a rounded axis
+// (bars from 0; the stacked bar's sum from 0). Titles and `dated` are kept.
+void FitPlotAxes(ChartPlot& plot);
+
+// At most `most` ticks on the axis, at the multiples of the smallest round step
+// (1, 2 or 5 × 10^k) that keeps to `most`, labelled with the step's decimals
+// ("0.5", "10", "-2.5"); a dated axis as TimeTicks ticks dates.
+std::vector<ChartTick> PlotTicks(const PlotAxis& axis, int most);
 
 }  // namespace vertora

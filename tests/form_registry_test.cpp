@@ -117,7 +117,9 @@ TEST(FormRegistryTest, EveryFormMatchesItsTemplate) {
         }
       }
       for (const Guard& guard : section.guards) EXPECT_NE(guard.holds, nullptr);
-      EXPECT_TRUE(!section.results.empty() || section.action != nullptr)
+      // A worksheet's Chart key shows a schedule and writes no result.
+      EXPECT_TRUE(!section.results.empty() || section.action != nullptr ||
+                  (worksheet && section.name == "chart" && section.compute != nullptr))
           << "a section must show results or act";
     }
   }
