@@ -6,8 +6,11 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "platform/shell/quit_when_shown.h"
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  const vertora::QuitWhenShown quitWhenShown;
   QTabWidget window;
   window.setWindowTitle(QStringLiteral("bare window"));
   for (int tab = 1; tab <= 5; ++tab) window.addTab(new QWidget, QString::number(tab));

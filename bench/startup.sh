@@ -4,19 +4,84 @@
 # resident memory once it shows. The floor is bench/bare_window.cpp, a bare
 # Qt 6 window with five tabs, measured the same way.
 # Targets: start-up within 1.3 times the floor; under 45 MB resident; the
-# same start-up with a 100,000-entry tape in the data folder (the tape loads
-# when its window first opens, not at start).
+# same start-up with a 100,000-entry tape and every input of every form
+# remembered in the data folder (the tape loads when its window first opens,
+# the inputs when a form first opens, not at start).
 #
 #   bench/startup.sh [build folder] [runs]      (default: build 10)
+#   bench/startup.sh --instructions [build folder]
+#     instructions (callgrind, offscreen platform) until the first window
+#     has painted: a count the load of the machine does not change.
+#     VERTORA_QUIT_WHEN_SHOWN makes both programs close their window then.
 set -euo pipefail
+instructions=false
+if [ "${1:-}" = --instructions ]; then
+  instructions=true
+  shift
+fi
 build=${1:-build}
 runs=${2:-10}
-for tool in Xvfb xwininfo; do
+tools="Xvfb xwininfo"
+$instructions && tools=valgrind
+for tool in $tools; do
   command -v $tool >/dev/null || { echo "$tool missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 for program in "$build/vertora" "$build/bench/bare_window"; do
   [ -x "$program" ] || { echo "$program missing: build with the GUI and benchmarks" >&2; exit 1; }
 done
+names="$(dirname "$0")/../tests/field_names.txt"
+
+export HOME=${TMPDIR:-/tmp}/vertora-startup-home  # settings written at exit stay out of the real home
+mkdir -p "$HOME"
+data="$HOME/.local/share/Vertora/Vertora"
+
+# A full data folder: 100,000 tape entries of a loan's payment solved, and
+# every input of every form remembered.
+fill_data_folder() {
+  mkdir -p "$data"
+  python3 - "$data" "$names" <<'PY'
+import json, sys
+folder, names = sys.argv[1], sys.argv[2]
+with open(folder + "/tape.jsonl", "w") as tape:
+    for i in range(100000):
+        tape.write(json.dumps({"time": "2026-03-01T14:05:09+01:00", "form": "TVM",
+            "fields": {"n": "360", "i": "6", "pv": str(100000 + i), "pmt": "", "fv": "0",
+                       "p_y": "", "c_y": "", "timing": "end"},
+            "press": ["solve_pmt"], "messages": [], "results": {"pmt": "-599.55"}}) + "\n")
+inputs = {}
+with open(names) as lines:
+    for number, line in enumerate(lines):
+        form, _, name = line.split()
+        inputs.setdefault(form, {})[name] = str(1000 + number) + ".25"
+with open(folder + "/inputs.json", "w") as file:
+    json.dump(inputs, file)
+PY
+}
+empty_data_folder() { rm -f "$data/tape.jsonl" "$data/inputs.json"; }
+
+if $instructions; then
+  # Instructions of one start, from callgrind's totals.
+  count() {
+    local out=$HOME/callgrind.out
+    VERTORA_QUIT_WHEN_SHOWN=1 QT_QPA_PLATFORM=offscreen \
+      valgrind --tool=callgrind --callgrind-out-file="$out" "$1" >/dev/null 2>"$HOME/start.log" ||
+      { cat "$HOME/start.log" >&2; return 1; }
+    awk '/^(summary|totals):/ {print $2; exit}' "$out"
+  }
+  empty_data_folder
+  floor=$(count "$build/bench/bare_window")
+  vertora=$(count "$build/vertora")
+  fill_data_folder
+  full=$(count "$build/vertora")
+  empty_data_folder
+  awk -v f="$floor" -v v="$vertora" -v t="$full" 'BEGIN {
+    print "instructions until the first window has painted (callgrind, offscreen)"
+    printf "  %-52s %7.1f M\n", "bare Qt window, five tabs", f / 1e6
+    printf "  %-52s %7.1f M  %.2fx\n", "vertora selector", v / 1e6, v / f
+    printf "  %-52s %7.1f M  %.2fx\n", "with a full tape and every input remembered", t / 1e6, t / f
+  }'
+  exit 0
+fi
 
 # A display of our own, so that nothing else draws or grabs the screen. Without
 # -noreset the server resets whenever its last client leaves, and a program
@@ -29,8 +94,6 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 export DISPLAY=":$display"
 until xwininfo -root >/dev/null 2>&1; do sleep 0.05; done
 unset QT_QPA_PLATFORM
-export HOME=${TMPDIR:-/tmp}/vertora-startup-home  # settings written at exit stay out of the real home
-mkdir -p "$HOME"
 
 # One start: prints microseconds until the window is mapped, then resident kB.
 start_once() {
@@ -65,27 +128,17 @@ measure() {
        "$(sort -n -k2,2 <<<"$results" | awk -v m=$middle 'NR == m {printf "%.1f", $2 / 1024}')"
 }
 
+empty_data_folder
 floor=$(measure "$build/bench/bare_window" "bare window")
 vertora=$(measure "$build/vertora" "VERTORA")
-# The same with a full tape: 100,000 entries of a loan's payment solved.
-data="$HOME/.local/share/Vertora/Vertora"
-mkdir -p "$data"
-python3 - "$data/tape.jsonl" <<'PY'
-import json, sys
-with open(sys.argv[1], "w") as tape:
-    for i in range(100000):
-        tape.write(json.dumps({"time": "2026-03-01T14:05:09+01:00", "form": "TVM",
-            "fields": {"n": "360", "i": "6", "pv": str(100000 + i), "pmt": "", "fv": "0",
-                       "p_y": "", "c_y": "", "timing": "end"},
-            "press": ["solve_pmt"], "messages": [], "results": {"pmt": "-599.55"}}) + "\n")
-PY
-with_tape=$(measure "$build/vertora" "VERTORA")
-rm -f "$data/tape.jsonl"
+fill_data_folder
+with_data=$(measure "$build/vertora" "VERTORA")
+empty_data_folder
 read -r floor_ms floor_mb <<<"$floor"
 read -r vertora_ms vertora_mb <<<"$vertora"
-read -r tape_ms tape_mb <<<"$with_tape"
-printf "  with a 100,000-entry tape: %.1f ms, %.1f MB resident (without: %.1f ms, %.1f MB)\n" \
-  "$tape_ms" "$tape_mb" "$vertora_ms" "$vertora_mb"
+read -r data_ms data_mb <<<"$with_data"
+printf "  with a 100,000-entry tape and every input remembered: %.1f ms, %.1f MB resident (without: %.1f ms, %.1f MB)\n" \
+  "$data_ms" "$data_mb" "$vertora_ms" "$vertora_mb"
 
 awk -v fm="$floor_ms" -v fr="$floor_mb" -v vm="$vertora_ms" -v vr="$vertora_mb" -v runs="$runs" '
 BEGIN {

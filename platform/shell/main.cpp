@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/keeping/form_keeper.h"
+#include "platform/shell/quit_when_shown.h"
 #include "platform/shell/single_instance.h"
 #include "platform/shell/vertora_app.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   // A copy already running for this user and data folder takes the file.
   vertora::SingleInstance laterStarts(vertora::FormKeeper::defaultFolder());
   if (!laterStarts.claim(file)) return 0;
+  const vertora::QuitWhenShown quitWhenShown;
   vertora::CVertoraApp app;
   app.ServeLaterStarts(&laterStarts);
   app.InitInstance(file);

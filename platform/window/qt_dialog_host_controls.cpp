@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "app/selection_pages.h"
@@ -110,6 +111,16 @@ void QtDialogHost::buildControls(QWidget* client) {
   nameFields();
   nameSectionButtons();
   orderTabs();
+  for (QWidget* widget : widgets_) {
+    auto* tabs = qobject_cast<TabControl*>(widget);
+    if (tabs == nullptr) continue;
+    // A page built when its tab first shows: as if built with the window.
+    QObject::connect(tabs, &TabControl::pageBuilt, client, [this, tabs](int page) {
+      if (const std::optional<AccessKeys>& keys = tabs->pageAccessKeys())
+        tabs->builtPage(page)->giveAccessKeys(*keys);
+      orderTabs();
+    });
+  }
   wireRadioGroup(client);
   FollowCheckedRadio(radios_, tabChain_);
   QObject::connect(radios_, &QButtonGroup::buttonToggled, client,
@@ -225,14 +236,17 @@ void QtDialogHost::nameSectionButtons() {
 }
 
 void QtDialogHost::orderTabs() {
+  tabChain_.clear();
   for (const size_t index : TabOrder(dialog_.dialogTemplate(), form())) {
     QWidget* widget = widgets_[index];
     if (auto* tabs = qobject_cast<TabControl*>(widget)) {
       // The tab strip, then the page on show: hidden pages take no focus.
+      // A page built later takes its place in the order when it is.
       tabChain_.push_back(tabs->tabBar());
       for (int page = 0; page < tabs->tabBar()->count(); ++page) {
-        const std::vector<QWidget*>& pageChain = tabs->pageHost(page).tabChain();
-        tabChain_.insert(tabChain_.end(), pageChain.begin(), pageChain.end());
+        if (const QtDialogHost* built = tabs->builtPage(page)) {
+          tabChain_.insert(tabChain_.end(), built->tabChain().begin(), built->tabChain().end());
+        }
       }
     } else if (widget != nullptr) {
       tabChain_.push_back(widget);
@@ -269,8 +283,8 @@ void QtDialogHost::wireRadioGroup(QWidget* client) {
 
 // Keys go where they help most: buttons first, then tabs, then inputs (by
 // their labels) and radios in reading order, then the labels of results.
-// Each page of a tab control chooses its own, from what the window left:
-// only one page shows at a time.
+// Each page of a tab control chooses its own, from what the window left
+// (only one page shows at a time), when it is built.
 void QtDialogHost::giveAccessKeys(AccessKeys keys) {
   std::map<const QWidget*, QLabel*> labelOf;
   std::vector<TabControl*> tabControls;
@@ -305,8 +319,10 @@ void QtDialogHost::giveAccessKeys(AccessKeys keys) {
   give(inputs);
   give(results);
   for (TabControl* tabs : tabControls) {
-    for (int page = 0; page < tabs->tabBar()->count(); ++page)
-      tabs->pageHost(page).giveAccessKeys(keys);
+    tabs->setPageAccessKeys(keys);
+    for (int page = 0; page < tabs->tabBar()->count(); ++page) {
+      if (QtDialogHost* built = tabs->builtPage(page)) built->giveAccessKeys(keys);
+    }
   }
 }
 

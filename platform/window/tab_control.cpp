@@ -7,7 +7,10 @@
 #include <QStylePainter>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
+#include "platform/window/dialog_units.h"
 #include "platform/window/qt_text.h"
 #include "platform/window/screen_room.h"
 
@@ -29,6 +32,19 @@ int TabStep(const QKeyEvent& key) {
     default:
       return 0;
   }
+}
+
+// What a page's items take, as its window would place them: the controls no
+// group box frames are the page's children, at their template rectangles,
+// with the margin they keep from its top left on the far sides too (the
+// page then scrolls only the way they do not fit).
+QSize PageItemsSize(const DialogTemplate& page, const DialogUnits& units) {
+  QRect items;
+  for (const ControlTemplate& control : page.controls) {
+    if (control.kind == ControlKind::TabControl || FramingGroup(page, control) != nullptr) continue;
+    items |= units.toPixels(control.rect);
+  }
+  return {items.right() + 1 + items.left(), items.bottom() + 1 + items.top()};
 }
 
 }  // namespace
@@ -64,29 +80,23 @@ TabControl::TabControl(TAB_Ctrl& tabs, QWidget* parent)
   }
   setFocusProxy(bar_);
 
+  // The pages share a font as a rule: its units are measured once.
+  std::optional<std::pair<QFont, DialogUnits>> units;
   for (int index = 0; index < TAB_Ctrl::PageCount; ++index) {
-    SelectionPage& page = tabs_.page(index);
-    pageHosts_[index] = std::make_unique<QtDialogHost>(page, this, QtDialogHost::Kind::Page);
-    page.attachHost(pageHosts_[index].get());
+    const DialogTemplate& page = tabs_.page(index).dialogTemplate();
+    const QFont font = DialogFont(page);
+    if (!units || units->first != font) units.emplace(font, DialogUnits(font));
+    pageSizes_[index] = PageItemsSize(page, units->second);
     // Each page scrolls in its place when the window has less room than it needs.
     auto* view = new QScrollArea(this);
     view->setFrameShape(QFrame::NoFrame);
     view->setFocusPolicy(Qt::NoFocus);
-    view->setWidget(pageHosts_[index]->widget());
     FollowFocus(view);
     view->setVisible(index == 0);
     pageViews_[index] = view;
   }
+  buildPage(0);
   tabs_.CreatePages();
-  // A page takes the room of its items, with the margin they keep from its
-  // top left on the far sides too: it scrolls only the way they do not fit.
-  for (int index = 0; index < kPageCount; ++index) {
-    const QRect items = pageHosts_[index]->widget()->childrenRect();
-    pageSizes_[index] = QSize(items.right() + 1 + items.left(), items.bottom() + 1 + items.top());
-    // As large as the view, less its scroll bars, never smaller than that.
-    pageHosts_[index]->widget()->setMinimumSize(pageSizes_[index]);
-    pageViews_[index]->setWidgetResizable(true);
-  }
   PlacePages();
   connect(bar_, &QTabBar::currentChanged, this, [this](int index) { showSelectedPage(index); });
   // The keys that switch tabs work wherever the focus is in the window.
@@ -104,11 +114,31 @@ bool TabControl::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TabControl::buildPage(int index) {
+  if (pageHosts_.at(index) != nullptr) return;
+  SelectionPage& page = tabs_.page(index);
+  pageHosts_[index] = std::make_unique<QtDialogHost>(page, this, QtDialogHost::Kind::Page);
+  page.attachHost(pageHosts_[index].get());
+  QWidget* shown = pageHosts_[index]->widget();
+  // As large as the view, less its scroll bars, never smaller than its items.
+  shown->setMinimumSize(pageSizes_[index]);
+  pageViews_[index]->setWidget(shown);
+  pageViews_[index]->setWidgetResizable(true);
+  emit pageBuilt(index);
+}
+
+QtDialogHost& TabControl::pageHost(int index) {
+  buildPage(index);
+  return *pageHosts_.at(index);
+}
+
 TabControl::~TabControl() {
   for (int index = 0; index < TAB_Ctrl::PageCount; ++index) tabs_.page(index).attachHost(nullptr);
 }
 
 void TabControl::showSelectedPage(int index) {
+  if (index < 0 || index >= kPageCount) return;
+  buildPage(index);
   const std::optional<int> hidden = tabs_.ShowPage(index);
   if (!hidden) return;
   QWidget* oldPage = pageHosts_.at(*hidden)->widget();

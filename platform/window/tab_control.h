@@ -2,6 +2,8 @@
 // placed under it. The page on show follows the selected tab, whether the
 // mouse or the keyboard selected it; Ctrl+Tab and Ctrl+Page Down (with
 // Shift, or Page Up, backwards) switch tabs from anywhere in the window.
+// A page's window is built the first time its tab shows: the program opens
+// on page 0 and builds nothing else until it is asked for.
 #pragma once
 
 #include <QScrollArea>
@@ -12,6 +14,7 @@
 #include <optional>
 
 #include "app/selection_pages.h"
+#include "platform/window/access_keys.h"
 #include "platform/window/qt_dialog_host.h"
 
 namespace vertora {
@@ -38,13 +41,21 @@ class TabControl : public QWidget {
   Q_OBJECT
 
  public:
-  // Builds the tab items and the page windows; page 0 is on show.
+  // Builds the tab items, a place for each page and page 0's window, on show.
   TabControl(TAB_Ctrl& tabs, QWidget* parent);
   ~TabControl() override;
 
   QTabBar* tabBar() const { return bar_; }
-  QtDialogHost& pageHost(int index) const { return *pageHosts_.at(index); }
-  // Room for every tab and the largest page's items, nothing cut.
+  // The page's window, built now if its tab has not shown yet.
+  QtDialogHost& pageHost(int index);
+  // The page's window if it is built, else nullptr.
+  QtDialogHost* builtPage(int index) const { return pageHosts_.at(index).get(); }
+  // What the window left of its access keys: every page chooses its own
+  // from these (only one page shows at a time), a page built later too.
+  void setPageAccessKeys(const AccessKeys& keys) { pageKeys_ = keys; }
+  const std::optional<AccessKeys>& pageAccessKeys() const { return pageKeys_; }
+  // Room for every tab and the largest page's items, nothing cut, worked
+  // out from the pages' templates whether their windows are built or not.
   QSize sizeHint() const override;
   // As small as the tab strip (its scroll buttons) and a few lines of a
   // page: a window too large for the screen shrinks it and its pages scroll.
@@ -55,8 +66,14 @@ class TabControl : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
+ signals:
+  // A page's window was just built: the window around gives it its access
+  // keys and puts its controls in its Tab order.
+  void pageBuilt(int index);
+
  private:
   void PlacePages();
+  void buildPage(int index);
   void showSelectedPage(int index);
 
   TAB_Ctrl& tabs_;
@@ -64,6 +81,7 @@ class TabControl : public QWidget {
   std::array<std::unique_ptr<QtDialogHost>, kPageCount> pageHosts_;
   std::array<QScrollArea*, kPageCount> pageViews_{};
   std::array<QSize, kPageCount> pageSizes_{};  // what the items take
+  std::optional<AccessKeys> pageKeys_;         // once the window has chosen its own
 };
 
 }  // namespace vertora
