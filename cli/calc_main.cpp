@@ -15,6 +15,7 @@
 #include "cli/csv_run.h"
 #include "cli/explain_run.h"
 #include "cli/form_info.h"
+#include "cli/manual_run.h"
 #include "cli/usage_error.h"
 #include "cli/verify.h"
 #include "cli/what_if_run.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr char kExamples[] = R"(Modes:
   vertora-calc --list
       every form, one per line: CLASS<TAB>TEMPLATE<TAB>CAPTION
+  vertora-calc --manual DIR
+      writes the manual into DIR: index.html and a page per form (what it is
+      for, each field and its rule, each result's formula, a worked example)
   vertora-calc --describe ROA_3_2 [--json]
       its sections (button id and name), inputs (id, name, label, rule),
       results (id, name, label, format); --json prints one JSON object
@@ -108,6 +112,7 @@ struct Options {
   std::string seek;               // the input goal seek changes
   std::string target;             // RESULT=VALUE
   bool explain = false;           // each result's formula after the run
+  std::string manualDir;          // --manual: write the manual here
 };
 
 // A scenario file in the place of CLASS: any argument that ends in
@@ -371,6 +376,15 @@ int RunVerify(const std::string& path, std::istream& in, std::ostream& out, std:
 
 int Run(const CLI::App& app, const Options& options, std::istream& in, std::ostream& out,
         std::ostream& err) {
+  if (app.count("--manual") > 0) {
+    // A mode of its own: nothing else on the line.
+    for (const CLI::Option* option : app.get_options()) {
+      if (option->get_name() != "--manual" && option->count() > 0) {
+        throw UsageError("--manual DIR goes alone");
+      }
+    }
+    return WriteManual(options.manualDir, out, err);
+  }
   CheckModes(app, options);
   if (options.list) {
     WriteFormList(out);
@@ -423,6 +437,9 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
                  "Press this button (name or id); repeat for more (default the first)")
       ->allow_extra_args(false)
       ->option_text("BUTTON");
+  app.add_option("--manual", options.manualDir,
+                 "Write the manual of every form (index.html and a page each) into DIR")
+      ->option_text("DIR");
   app.add_flag("--json", options.json, "Print the batch JSON object instead of text");
   app.add_flag("--explain", options.explain,
                "After the results, each one's formula with the numbers put in");
