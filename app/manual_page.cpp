@@ -11,6 +11,7 @@
 #include "app/manual.h"
 #include "app/manual_html.h"
 #include "app/selection_pages.h"
+#include "forms/dialog_template.h"
 #include "forms/field_keys.h"
 #include "forms/rule_text.h"
 #include "forms/utf.h"
@@ -21,6 +22,40 @@ namespace {
 
 std::string Label(const FormSpec& form, std::string_view name, int controlId) {
   return Utf16ToUtf8(FieldLabelOf(form.templateId, name, controlId));
+}
+
+// A button's text in its window, without the '&' of its access key; its
+// name when the template has none.
+std::string ButtonText(const FormSpec& form, const Section& section) {
+  if (const DialogTemplate* layout = FindDialogTemplate(form.templateId)) {
+    for (const ControlTemplate& control : layout->controls) {
+      if (control.id != section.button || control.text.empty()) continue;
+      std::string text;
+      for (const char c : control.text) {
+        if (c != '&') text.push_back(c);
+      }
+      return text;
+    }
+  }
+  return std::string(section.name);
+}
+
+// The number rules in words, for people who do not read "signed real".
+std::string_view RuleWords(InputRule rule) {
+  switch (rule) {
+    case InputRule::Natural:
+      return "a whole number: digits only, no sign or point (12)";
+    case InputRule::UnsignedReal:
+      return "a number without a sign: digits, and a point with more digits if need be "
+             "(1250.50)";
+    case InputRule::SignedReal:
+      return "a number that may be negative: a minus sign if need be, digits, and a point "
+             "with more digits if need be (-15.5)";
+    case InputRule::Choice:
+    case InputRule::Text:
+      break;
+  }
+  return {};
 }
 
 std::string Cell(std::string_view html) {
@@ -85,9 +120,12 @@ std::string InputsPart(const FormSpec& form, const FormHelp* help) {
   std::string rows;
   for (const Input* input : DistinctInputs(form)) {
     const InputHelp* words = help != nullptr ? InputHelpOf(*help, input->name) : nullptr;
-    rows += Row({HtmlEscaped(Label(form, input->name, input->id)), Code(input->name),
-                 words != nullptr ? HtmlEscaped(words->wants) : std::string(),
-                 "<span class=\"rule\">" + HtmlEscaped(RuleText(*input)) + "</span>"});
+    rows +=
+        Row({HtmlEscaped(Label(form, input->name, input->id)), Code(input->name),
+             words != nullptr ? HtmlEscaped(words->wants) : std::string(),
+             "<span class=\"rule\">" + HtmlEscaped(RuleText(*input)) + "</span>" +
+                 (RuleWords(input->rule).empty() ? std::string()
+                                                 : "<br>" + HtmlEscaped(RuleWords(input->rule)))});
   }
   return "<h2 id=\"inputs\">Inputs</h2>\n" +
          Table({"Field", "Name", "What it wants", "Rule"}, rows);
@@ -144,8 +182,7 @@ std::string KeysPart(const FormSpec& form) {
     for (const Result& result : section.results) {
       writes += (writes.empty() ? "" : ", ") + HtmlEscaped(Label(form, result.name, result.id));
     }
-    rows += Row({HtmlEscaped(Label(form, section.name, section.button)), Code(section.name), reads,
-                 writes});
+    rows += Row({HtmlEscaped(ButtonText(form, section)), Code(section.name), reads, writes});
   }
   return "<h2 id=\"buttons\">Buttons</h2>\n<p>Each button computes from the fields it reads "
          "only.</p>\n" +
@@ -172,9 +209,10 @@ std::string GuardsPart(const FormSpec& form) {
   part += form.isWorksheet()
               ? "A result the worksheet cannot find (no solution, a figure it cannot take, a "
                 "figure too large to show) shows NaN, with a message or note saying why."
-              : "Every result shows NaN when an input is refused (after its message) and, "
-                "without a message unless one is given, when the figures leave nothing to "
-                "compute:";
+              : "Every result shows NaN when an input is refused (after its message)" +
+                    std::string(items.empty() ? "."
+                                              : ", and when the figures leave nothing "
+                                                "to compute:");
   part += "</p>\n";
   if (!items.empty()) part += "<ul>\n" + items + "</ul>\n";
   return part;
@@ -205,8 +243,8 @@ std::string ExamplePart(const FormSpec& form, const FormHelp& help) {
   std::string part = "<h2 id=\"example\">Worked example</h2>\n" + Table({"Field", "Typed"}, inputs);
   const Section* section = SectionByKey(form, help.press);
   if (section != nullptr) {
-    part += "<p>Press <strong>" + HtmlEscaped(Label(form, section->name, section->button)) +
-            "</strong> (" + Code(section->name) + ").</p>\n";
+    part += "<p>Press <strong>" + HtmlEscaped(ButtonText(form, *section)) + "</strong> (" +
+            Code(section->name) + ").</p>\n";
   }
   if (help.shows.empty()) {
     part += "<p>The plan opens in its report window.</p>\n";
