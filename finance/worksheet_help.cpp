@@ -90,7 +90,12 @@ const std::vector<FormHelp>& TimeValueAndFlows() {
         {"pi", "PI = PV of the flows after CF0 / −CF0"}},
        {{"rate", "10"}, {"flows", "-1000;500*3"}},
        "ok",
-       {{"npv", "243.43"}}},
+       {{"npv", "243.43"},
+        {"irr", "23.3752"},
+        {"mirr", "18.2858"},
+        {"pb", "2.0000"},
+        {"dpb", "2.3520"},
+        {"pi", "1.2434"}}},
       {"DATED_CASH_FLOWS",
        "Net present value and internal rate of return of cash flows on any dates (XNPV, XIRR): "
        "each flow is discounted by the years from the first date, counted as actual days over "
@@ -139,7 +144,7 @@ const std::vector<FormHelp>& SchedulesAndDates() {
         {"interest_saved", "the interest without the extras less the interest with them"}},
        {{"amount", "200000"}, {"rate", "6"}, {"payments", "360"}},
        "ok",
-       {{"payment", "1199.10"}}},
+       {{"payment", "1199.10"}, {"last_payment", "1200.14"}, {"total_interest", "231677.04"}}},
       {"DEPRECIATION",
        "A depreciation plan for a fixed asset by one of five methods: straight line, "
        "sum-of-the-years' digits, declining balance, declining balance switching to straight "
@@ -198,7 +203,10 @@ const std::vector<FormHelp>& SchedulesAndDates() {
         {"coupon", "5.75"},
         {"yield", "6.5"}},
        "solve_price",
-       {{"price", "94.63436"}}},
+       {{"price", "94.63436"},
+        {"accrued", "1.43750"},
+        {"dirty", "96.07186"},
+        {"next_coupon", "2008-05-15"}}},
       {"DATE",
        "Days between two dates, counted as actual days or by the 30/360 rule, and a date plus "
        "or minus a number of days, with the weekday of each date.",
