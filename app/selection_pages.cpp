@@ -40,6 +40,10 @@ TAB_Ctrl::~TAB_Ctrl() {
   SelectionPageTable.fill(nullptr);
 }
 
+std::u16string_view SelectorTabText(int index) {
+  return kPages.at(index).tabText;
+}
+
 std::u16string_view TAB_Ctrl::tabText(int index) const {
   return kPages.at(index).tabText;
 }

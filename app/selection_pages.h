@@ -13,6 +13,9 @@ namespace vertora {
 
 inline constexpr int kPageCount = 6;
 
+// The text of the selector's tab at this index (0 to kPageCount - 1).
+std::u16string_view SelectorTabText(int index);
+
 // A borderless child window listing calculators as radio buttons. It has no
 // behaviour of its own; the selector asks it which radio is selected.
 class SelectionPage : public Dialog {

@@ -17,6 +17,9 @@ namespace {
 constexpr char kExamples[] = R"(Modes:
   vertora-calc --list
       every form, one per line: CLASS<TAB>TEMPLATE<TAB>CAPTION
+  vertora-calc --manual DIR
+      writes the manual into DIR: index.html and a page per form (what it is
+      for, each field and its rule, each result's formula, a worked example)
   vertora-calc --describe ROA_3_2 [--json]
       its sections (button id and name), inputs (id, name, label, rule),
       results (id, name, label, format); --json prints one JSON object
@@ -104,8 +107,8 @@ std::vector<std::string> GivenOptions(const CLI::App& app, const CalcOptions& op
   if (batch) given.emplace_back("--batch");
   if (options.json) given.emplace_back("--json");
   if (options.explain) given.emplace_back("--explain");
-  for (const char* option : {"--describe", "--verify", "--csv", "--press", "--table", "--vary",
-                             "--result", "--seek", "--target"}) {
+  for (const char* option : {"--describe", "--verify", "--manual", "--csv", "--press", "--table",
+                             "--vary", "--result", "--seek", "--target"}) {
     if (app.count(option) > 0) given.emplace_back(option);
   }
   if (!options.form.empty()) given.emplace_back("CLASS");
@@ -141,6 +144,9 @@ int RunCalc(const std::vector<std::string>& args, std::istream& in, std::ostream
                  "Press this button (name or id); repeat for more (default the first)")
       ->allow_extra_args(false)
       ->option_text("BUTTON");
+  app.add_option("--manual", options.manualDir,
+                 "Write the manual of every form (index.html and a page each) into DIR")
+      ->option_text("DIR");
   app.add_flag("--json", options.json, "Print the batch JSON object instead of text");
   app.add_flag("--explain", options.explain,
                "After the results, each one's formula with the numbers put in");

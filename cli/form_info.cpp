@@ -11,38 +11,6 @@
 #include "forms/utf.h"
 
 namespace vertora {
-std::string_view RuleName(InputRule rule) {
-  switch (rule) {
-    case InputRule::Natural:
-      return "natural";
-    case InputRule::UnsignedReal:
-      return "unsigned real";
-    case InputRule::SignedReal:
-      return "signed real";
-    case InputRule::Choice:
-      return "choice";
-    case InputRule::Text:
-      return "text";
-  }
-  return "?";
-}
-
-std::string_view FormatName(ResultFormat format) {
-  switch (format) {
-    case ResultFormat::TwoDecimals:
-      return "%0.2lf";
-    case ResultFormat::SixDecimals:
-      return "%f";
-    case ResultFormat::FourDecimals:
-      return "%0.4lf";
-    case ResultFormat::FiveDecimals:
-      return "%0.5lf";
-    case ResultFormat::Text:
-      return "text";
-  }
-  return "?";
-}
-
 std::string Quoted(std::string_view text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -64,27 +32,6 @@ void WriteFormList(std::ostream& out) {
 }
 
 namespace {
-
-std::string RuleText(const Input& input) {
-  std::string text(RuleName(input.rule));
-  if (input.rule == InputRule::Choice) {
-    // An empty text picks the first keyword, as a fresh window shows it.
-    text = "one of";
-    for (std::u16string_view choice : input.choices) {
-      text += " " + Utf16ToUtf8(choice);
-      // Which of the 30/360 rules: the worksheets count the US one.
-      if (choice == u"30/360")
-        text += " (the US rule: a 31st, and the last day of February, count as the 30th)";
-    }
-    if (!input.choices.empty()) {
-      text += ", may be empty (empty means " + Utf16ToUtf8(input.choices.front()) + ")";
-    }
-  } else if (input.rule == InputRule::Text && input.textRule != nullptr) {
-    text = std::string(input.textRule->name);
-  }
-  if (input.whenEmpty && input.rule != InputRule::Choice) text += ", may be empty";
-  return text;
-}
 
 // The description, line by line.
 void WriteFormDescriptionText(const FormSpec& form, std::ostream& out);

@@ -10,11 +10,9 @@
 #include "forms/calculator_form.h"
 #include "forms/dialog_template.h"
 #include "forms/field_keys.h"
+#include "forms/rule_text.h"
 
 namespace vertora {
-
-std::string_view RuleName(InputRule rule);         // "signed real", ...
-std::string_view FormatName(ResultFormat format);  // "%0.2lf", ...
 
 // One line per form in AllForms() order: CLASS<TAB>TEMPLATE<TAB>CAPTION.
 void WriteFormList(std::ostream& out);

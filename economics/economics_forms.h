@@ -4,6 +4,7 @@
 #include <span>
 
 #include "forms/calculator_form.h"
+#include "forms/form_help.h"
 #include "forms/formula_text.h"
 
 namespace vertora {
@@ -20,5 +21,8 @@ std::span<const FormFormulas> CostBehaviourFormulas();
 std::span<const FormFormulas> TargetProfitFormulas();
 std::span<const FormFormulas> CapitalStructureFormulas();
 std::span<const FormFormulas> TurnoverFormulas();
+
+// The manual's words for the economics forms (forms/form_help.h).
+std::span<const FormHelp> EconomicsHelp();
 
 }  // namespace vertora

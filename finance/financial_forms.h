@@ -5,6 +5,7 @@
 #include <span>
 
 #include "forms/calculator_form.h"
+#include "forms/form_help.h"
 
 namespace vertora {
 
@@ -33,5 +34,8 @@ std::span<const FormSpec> StatisticsForms();
 // Worksheets of solve keys: profit margin and markup (PROFIT_MARGIN),
 // percent and compound change (PERCENT_CHANGE), break-even (BREAK_EVEN).
 std::span<const FormSpec> SolveKeyForms();
+
+// The manual's words for the worksheets (forms/form_help.h).
+std::span<const FormHelp> WorksheetHelp();
 
 }  // namespace vertora

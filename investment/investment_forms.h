@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "forms/calculator_form.h"
+#include "forms/form_help.h"
 #include "forms/formula_text.h"
 
 namespace vertora {
@@ -20,5 +21,8 @@ std::span<const FormFormulas> InvestmentReturnFormulas();
 std::span<const FormFormulas> MortgageFormulas();
 // The mortgage calculator's mode menu; nullptr until it is built.
 std::unique_ptr<Dialog> CreateMortgageMenu();
+
+// The manual's words for the investment and mortgage forms (forms/form_help.h).
+std::span<const FormHelp> InvestmentHelp();
 
 }  // namespace vertora

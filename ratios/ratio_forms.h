@@ -4,6 +4,7 @@
 #include <span>
 
 #include "forms/calculator_form.h"
+#include "forms/form_help.h"
 #include "forms/formula_text.h"
 
 namespace vertora {
@@ -16,5 +17,8 @@ std::span<const FormSpec> StaffRatioForms();          // employee turnover, admi
 std::span<const FormFormulas> EnterpriseRatioFormulas();
 std::span<const FormFormulas> ProfitabilityRatioFormulas();
 std::span<const FormFormulas> StaffRatioFormulas();
+
+// The manual's words for the ratio forms (forms/form_help.h).
+std::span<const FormHelp> RatioHelp();
 
 }  // namespace vertora

@@ -13,6 +13,9 @@ DESTDIR="$tree" cmake --install "$build" --prefix /usr >/dev/null
 desktop-file-validate "$tree/usr/share/applications/org.vertora.vertora.desktop"
 appstreamcli validate --pedantic --no-net "$tree/usr/share/metainfo/org.vertora.vertora.metainfo.xml"
 test -f "$tree/usr/share/icons/hicolor/scalable/apps/org.vertora.vertora.svg"
+# The manual: its index and a page per form.
+test -f "$tree/usr/share/doc/vertora/manual/index.html"
+test -f "$tree/usr/share/doc/vertora/manual/ROA_3_2.html"
 rm -rf "$tree"
 
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -52,5 +55,6 @@ set -e
 [ "$status" -eq 124 ] || { echo "vertora exited with $status"; exit 1; }
 test -f "$root/usr/share/applications/org.vertora.vertora.desktop"
 test -f "$root/usr/share/icons/hicolor/48x48/apps/org.vertora.vertora.png"
+test -f "$root/usr/share/doc/vertora/manual/TVM.html"
 chroot "$root" vertora --version
 echo "package installs and runs"

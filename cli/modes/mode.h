@@ -21,6 +21,7 @@ namespace vertora {
 struct CalcOptions {
   std::string describe;
   std::string verifyFile;
+  std::string manualDir;  // --manual: where the manual is written
   std::string csvFile;
   std::string form;                  // CLASS, or a scenario file
   std::vector<std::string> fields;   // ID=TEXT

@@ -15,6 +15,7 @@ int RunListMode(const ModeRun& run);
 int RunDescribeMode(const ModeRun& run);
 int RunBatchMode(const ModeRun& run);
 int RunVerifyMode(const ModeRun& run);
+int RunManualMode(const ModeRun& run);
 int RunCsvMode(const ModeRun& run);
 int RunVaryMode(const ModeRun& run);
 int RunSeekMode(const ModeRun& run);
@@ -51,6 +52,11 @@ const std::vector<Mode>& Modes() {
        .takes = {},
        .run = RunVerifyMode,
        .usage = "--verify FILE"},
+      {.name = "manual",
+       .chosenBy = {"--manual"},
+       .takes = {},
+       .run = RunManualMode,
+       .usage = "--manual DIR"},
       {.name = "csv",
        .chosenBy = {"--csv"},
        .takes = {"CLASS", "--press"},
