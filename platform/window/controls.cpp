@@ -294,6 +294,9 @@ class ChoiceRadios : public QWidget {
                        if (checked) setFocusProxy(radio);
                      });
     group_->buttons().front()->setChecked(true);
+    // A label's access key focuses its field only when the field takes the
+    // focus: the row passes it on to its checked radio, and stays out of Tab.
+    setFocusPolicy(Qt::ClickFocus);
   }
 
   QString keyword() const {
