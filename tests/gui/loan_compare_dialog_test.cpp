@@ -110,7 +110,8 @@ TEST(LoanCompareDialog, CompareWithThreeScenarios) {
               QStringLiteral("Remove scenario %1").arg(QChar(char16_t(u'A' + place))));
   }
   EXPECT_EQ(dialog->nameField(1)->text(), "B");
-  EXPECT_TRUE(dialog->inputsLabel(1)->text().startsWith("amount 200000, rate 5.5, payments 180"))
+  EXPECT_TRUE(dialog->inputsLabel(1)->text().startsWith(
+      "Loan amount: 200000, Annual interest rate %: 5.5, Number of payments: 180"))
       << dialog->inputsLabel(1)->text().toStdString();
   EXPECT_FALSE(dialog->nameField(3)->isEnabled()) << "D is free";
   // Tab reads each loan's name and Remove, then the buttons; D's are skipped while free.
