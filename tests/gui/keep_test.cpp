@@ -204,7 +204,9 @@ TEST_F(KeepTest, TapeWindowLoadsCompleteEntriesFiltersCopiesDeletesAndReopens) {
             box->button(answer)->click();
           });
       window.deleteSelection();
-      if (answer == QMessageBox::Cancel) ASSERT_EQ(tape().entries.size(), 3u);
+      if (answer == QMessageBox::Cancel) {
+        ASSERT_EQ(tape().entries.size(), 3u);
+      }
     }
   }
   ASSERT_EQ(view->model()->rowCount(), 1);
