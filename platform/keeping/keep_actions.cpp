@@ -1,13 +1,19 @@
 #include "platform/keeping/keep_actions.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +35,10 @@ namespace {
 
 const char kPressedProperty[] = "vertoraPressedSections";
 const char kScenarioProperty[] = "vertoraScenarioPath";
+// The inputs as the scenario file holds them, to tell whether they changed.
+const char kSavedInputsProperty[] = "vertoraSavedInputs";
+// The folder of the scenario last opened or saved: the file dialogs start there.
+const char kScenarioFolderKey[] = "keep/scenarioFolder";
 const FileType kScenarioType{u"Vertora scenarios", u"vertora"};
 const char kKeepStatusName[] = "keepStatus";
 
@@ -110,13 +120,80 @@ void FillInputs(QtDialogHost& host, const FormSpec& form,
   for (const auto& [id, text] : fields) host.setItemText(id, text);
 }
 
+QString ScenarioFolder() {
+  return QSettings().value(QLatin1String(kScenarioFolderKey)).toString();
+}
+
+void RememberScenarioFolder(const QString& path) {
+  QSettings().setValue(QLatin1String(kScenarioFolderKey), QFileInfo(path).absolutePath());
+}
+
+// The window's inputs in one text, to compare with those of its file.
+QString InputsSnapshot(const QtDialogHost& host, const FormSpec& form) {
+  QStringList fields;
+  for (const auto& [id, text] : FormKeeper::CurrentInputs(host, form).fields) {
+    fields << QString::number(id) + u'=' + ToQt(text);
+  }
+  return fields.join(QChar(u'\0'));
+}
+
+// The title's mark ([*]) shows while the inputs differ from those of the
+// window's scenario file.
+void UpdateModified(QtDialogHost& host, const FormSpec& form) {
+  QWidget* window = host.widget()->window();
+  const QVariant saved = window->property(kSavedInputsProperty);
+  if (!saved.isValid()) return;
+  window->setWindowModified(InputsSnapshot(host, form) != saved.toString());
+}
+
+// The window now stands for the file at `path`, as its inputs show now:
+// Save writes back to it, and the title names it beside the form's caption.
+void SetScenarioFile(QtDialogHost& host, const FormSpec& form, const QString& path) {
+  QWidget* window = host.widget()->window();
+  window->setProperty(kScenarioProperty, path);
+  window->setProperty(kSavedInputsProperty, InputsSnapshot(host, form));
+  window->setWindowFilePath(path);
+  // "[*][*]" shows a "[*]" that a file name holds, not the mark.
+  const QString fileName =
+      QFileInfo(path).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  window->setWindowTitle(
+      QStringLiteral("%1[*] \u2014 %2")
+          .arg(fileName, QString::fromUtf8(form.caption.data(), qsizetype(form.caption.size()))));
+  window->setWindowModified(false);
+}
+
+// Every change of an input, typed or written by a key, updates the mark.
+void WatchInputs(QtDialogHost& host, const FormSpec& form) {
+  QWidget* window = host.widget();
+  const auto update = [&host, &form] { UpdateModified(host, form); };
+  for (const Input* input : DistinctInputs(form)) {
+    QWidget* control = host.control(input->id);
+    if (control == nullptr) continue;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      QObject::connect(edit, &QLineEdit::textChanged, window, update);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+      QObject::connect(list, &QComboBox::currentIndexChanged, window, update);
+    } else if (auto* area = qobject_cast<QPlainTextEdit*>(control)) {
+      QObject::connect(area, &QPlainTextEdit::textChanged, window, update);
+    } else {
+      for (auto* radio : control->findChildren<QAbstractButton*>()) {
+        QObject::connect(radio, &QAbstractButton::toggled, window, update);
+      }
+    }
+  }
+}
+
 void SaveScenario(QtDialogHost& host, const FormSpec& form, bool askPath) {
   QWidget* window = host.widget()->window();
   QString path = window->property(kScenarioProperty).toString();
   if (askPath || path.isEmpty()) {
-    const QString suggested =
-        path.isEmpty() ? QString::fromLatin1(form.className).toLower() + QStringLiteral(".vertora")
-                       : path;
+    QString suggested = path;
+    if (suggested.isEmpty()) {
+      suggested = QString::fromStdString(ScenarioFileName(form.caption, form.className));
+      if (const QString folder = ScenarioFolder(); !folder.isEmpty()) {
+        suggested = QDir(folder).filePath(suggested);
+      }
+    }
     const auto choice =
         AskSavePath(window, QStringLiteral("Save Scenario"), {kScenarioType}, suggested);
     if (!choice) return;
@@ -132,15 +209,19 @@ void SaveScenario(QtDialogHost& host, const FormSpec& form, bool askPath) {
              .arg(QFileInfo(path).fileName(), fault));
     return;
   }
-  window->setProperty(kScenarioProperty, path);
+  SetScenarioFile(host, form, path);
+  RememberScenarioFolder(path);
   if (FormKeeper* keeper = FormKeeper::current()) keeper->addRecentScenario(path);
 }
 
 // Presses the keys of a request once the window shows, as the user would.
-void PressWhenShown(QtDialogHost& host, std::vector<int> presses) {
+// What the keys write into inputs (a solve key's result) is the file's too.
+void PressWhenShown(QtDialogHost& host, const FormSpec& form, std::vector<int> presses) {
   if (presses.empty()) return;
-  QTimer::singleShot(0, host.widget(), [&host, presses] {
+  QTimer::singleShot(0, host.widget(), [&host, &form, presses] {
     for (int button : presses) host.runCommand(button);
+    const QString path = host.widget()->window()->property(kScenarioProperty).toString();
+    if (!path.isEmpty()) SetScenarioFile(host, form, path);
   });
 }
 
@@ -151,12 +232,13 @@ void InstallFormKeeping(QtDialogHost& host, const FormSpec& form) {
   if (keeper == nullptr) return;
   if (auto pending = keeper->takePendingRequest(form)) {
     FillInputs(host, form, pending->run.fields);
-    PressWhenShown(host, pending->run.presses);
+    PressWhenShown(host, form, pending->run.presses);
   } else {
     for (const auto& [id, text] : keeper->rememberedInputs(form)) host.setItemText(id, text);
   }
   TellInputsNotice(host, *keeper);
   ShowKeepingState(host);
+  WatchInputs(host, form);
   QWidget* window = host.widget();
   AddWindowCommand(window, QStringLiteral("&Open Scenario..."), QKeySequence::Open,
                    [&host] { AskAndOpenScenario(host); });
@@ -232,15 +314,17 @@ void OpenScenarioFile(const QString& path, QtDialogHost& from) {
     for (int id : request.form->resultIds()) {
       if (request.form->input(id) == nullptr) from.setItemText(id, u"");
     }
-    from.widget()->window()->setProperty(kScenarioProperty, path);
     for (int button : request.run.presses) from.runCommand(button);
+    SetScenarioFile(from, *request.form, path);
+    RememberScenarioFolder(path);
     return;
   }
   const std::unique_ptr<Dialog> dialog = CreateDialog(request.form->className);
   if (dialog == nullptr) return;
   if (keeper != nullptr) keeper->setPendingRequest(request);
   QtDialogHost host(*dialog, from.widget()->window());
-  host.widget()->setProperty(kScenarioProperty, path);
+  SetScenarioFile(host, *request.form, path);
+  RememberScenarioFolder(path);
   dialog->onInitDialog(host);
   host.exec();
 }
@@ -252,6 +336,7 @@ void AskAndOpenScenario(QtDialogHost& from) {
   dialog.setNameFilters(
       {QStringLiteral("Vertora scenarios (*.vertora)"), QStringLiteral("All files (*)")});
   dialog.setAccessibleName(QStringLiteral("Open Scenario"));
+  if (const QString folder = ScenarioFolder(); !folder.isEmpty()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   OpenScenarioFile(dialog.selectedFiles().front(), from);
 }

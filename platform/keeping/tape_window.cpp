@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -17,6 +19,7 @@
 
 #include "app/catalogue.h"
 #include "forms/csv_cell.h"
+#include "forms/dialog_template.h"
 #include "forms/field_keys.h"
 #include "forms/utf.h"
 #include "platform/keeping/form_keeper.h"
@@ -65,6 +68,27 @@ std::string MessagesText(const NamedTexts& messages) {
   return joined;
 }
 
+// What a user reads on the key pressed: the button's text in the form's
+// window ("OK", "Solve PMT"); its name when the build lacks the template.
+std::string KeyLabel(const FormSpec& form, const std::string& press) {
+  const Section* section = SectionByKey(form, press);
+  const DialogTemplate* layout = FindDialogTemplate(form.templateId);
+  const ControlTemplate* button =
+      section != nullptr && layout != nullptr ? layout->control(section->button) : nullptr;
+  if (button == nullptr || button->text.empty()) return press;
+  std::string label = button->text;
+  std::ranges::replace(label, '\n', ' ');
+  return label;
+}
+
+// The entry's time as the desktop writes a date and time, in its time
+// zone; a time that is no ISO date as the file has it.
+std::string LocalTime(const std::string& iso) {
+  const QDateTime time = QDateTime::fromString(QString::fromStdString(iso), Qt::ISODate);
+  if (!time.isValid()) return iso;
+  return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat).toStdString();
+}
+
 // Enter on a row reopens it; the table would otherwise move down a row.
 class TapeView : public QTableView {
  public:
@@ -109,16 +133,17 @@ const TapeEntry& TapeModel::entry(int row) const {
   return *slot;
 }
 
-std::vector<std::string> TapeModel::cells(int row) const {
+std::vector<std::string> TapeModel::cells(int row, TimeShown time) const {
   const TapeEntry& shown = entry(row);
   if (shown.form.empty()) return {"", "(not a tape entry)", "", "", ""};
   const FormSpec* form = FindForm(shown.form);
   std::string formText(form != nullptr ? FormCaption(*form) : std::string_view(shown.form));
   for (const std::string& press : shown.press) {
-    if (press != "ok") formText += " [" + press + "]";
+    formText += " \u2014 " + (form != nullptr ? KeyLabel(*form, press) : press);
   }
-  return {shown.time, formText, Labelled(form, shown.fields, false),
-          Labelled(form, shown.results, true), MessagesText(shown.messages)};
+  return {time == TimeShown::Local ? LocalTime(shown.time) : shown.time, formText,
+          Labelled(form, shown.fields, false), Labelled(form, shown.results, true),
+          MessagesText(shown.messages)};
 }
 
 std::vector<std::string> TapeModel::titles() {
@@ -239,9 +264,9 @@ std::vector<int> TapeWindow::chosenRows() const {
   return rows;
 }
 
-CellBlock TapeWindow::chosenCells() const {
+CellBlock TapeWindow::chosenCells(TapeModel::TimeShown time) const {
   CellBlock block{TapeModel::titles(), {}};
-  for (int row : chosenRows()) block.rows.push_back(model_->cells(row));
+  for (int row : chosenRows()) block.rows.push_back(model_->cells(row, time));
   return block;
 }
 
@@ -268,7 +293,8 @@ void TapeWindow::saveAs() {
   if (choice->typeIndex == 1) {
     for (int row : chosenRows()) (bytes += keeper_.tape().line(std::size_t(row))) += '\n';
   } else {
-    const CellBlock cells = chosenCells();
+    // A file for other programs: times as the tape has them, which they read.
+    const CellBlock cells = chosenCells(TapeModel::TimeShown::Iso);
     const auto addRow = [&bytes](const std::vector<std::string>& row) {
       for (std::size_t i = 0; i < row.size(); ++i) {
         if (i > 0) bytes += ',';
@@ -333,6 +359,16 @@ void TapeWindow::deleteSelection() {
     rows.push_back(std::size_t(proxy_->mapToSource(index).row()));
   }
   if (rows.empty()) return;
+  QMessageBox ask(QMessageBox::Question, QStringLiteral("Delete"),
+                  rows.size() == 1
+                      ? QStringLiteral("Delete the selected entry of the tape? This cannot be "
+                                       "undone.")
+                      : QStringLiteral("Delete the %1 selected entries of the tape? This cannot "
+                                       "be undone.")
+                            .arg(rows.size()),
+                  QMessageBox::Yes | QMessageBox::Cancel, this);
+  ask.setDefaultButton(QMessageBox::Cancel);
+  if (ask.exec() != QMessageBox::Yes) return;
   const QString fault = keeper_.removeFromTape(rows);
   if (!fault.isEmpty()) {
     QMessageBox::warning(this, QStringLiteral("Delete"),

@@ -1,7 +1,8 @@
 // The tape window: every calculation pressed, oldest first, newest in
-// view; a filter, Copy, Save As (CSV, JSON Lines), Export PDF and Print on
-// the schedule window's pages, Delete, Clear, and Enter to reopen an
-// entry's form with its inputs.
+// view, each named by its form's caption and the key pressed, at the
+// desktop's local time; a filter, Copy, Save As (CSV, JSON Lines), Export
+// PDF and Print on the schedule window's pages, Delete and Clear (each asks
+// first), and Enter to reopen an entry's form with its inputs.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -34,8 +35,10 @@ class TapeModel : public QAbstractTableModel {
 
   // The entry of a row; an empty one (no form) for a line that is none.
   const TapeEntry& entry(int row) const;
+  // The time as the desktop shows it, or as the tape file has it (ISO 8601).
+  enum class TimeShown { Local, Iso };
   // The texts of a row, as the columns show them.
-  std::vector<std::string> cells(int row) const;
+  std::vector<std::string> cells(int row, TimeShown time = TimeShown::Local) const;
   static std::vector<std::string> titles();
   // Reads the keeper's tape again (after a press, Delete or Clear).
   void reload();
@@ -59,7 +62,7 @@ class TapeWindow : public QDialog {
   // The rows selected, by tape row, in tape order; every shown row when
   // none is selected.
   std::vector<int> chosenRows() const;
-  CellBlock chosenCells() const;
+  CellBlock chosenCells(TapeModel::TimeShown time = TapeModel::TimeShown::Local) const;
 
   void copy();
   void saveAs();

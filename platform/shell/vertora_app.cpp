@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "app/catalogue.h"
 #include "app/selector.h"
 #include "finance/loan_compare.h"
 #include "platform/keeping/form_keeper.h"
@@ -18,6 +19,7 @@
 #include "platform/window/command_keys.h"
 #include "platform/window/dialog_units.h"
 #include "platform/window/focus_keys.h"
+#include "platform/window/input_links_feature.h"
 #include "platform/window/qt_dialog_host.h"
 #include "report/report_window.h"
 
@@ -54,6 +56,10 @@ void CVertoraApp::RegisterWindowFeatures() {
   RegisterWindowFeature(MakeWhatIfFeature());
   RegisterWindowFeature(MakeLoanCompareFeature(), &LoanPlannerForm());
   RegisterWindowFeature(MakeKeepingFeature());
+  // Margin and markup say one thing two ways: the keys read the one typed last.
+  RegisterWindowFeature(MakeTypedLastWinsFeature({"margin", "markup"}), FindForm("PROFIT_MARGIN"));
+  // Figures of another regression model than the one chosen would mislead.
+  RegisterWindowFeature(MakeChoiceEmptiesResultsFeature("model"), FindForm("STATISTICS"));
 }
 
 void CVertoraApp::DescribeApplication() {

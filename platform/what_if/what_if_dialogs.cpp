@@ -18,11 +18,13 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <tuple>
 
 #include "forms/goal_seek.h"
 #include "forms/utf.h"
 #include "forms/what_if.h"
 #include "platform/schedule/schedule_window.h"
+#include "platform/window/controls.h"
 #include "platform/window/qt_dialog_host.h"
 
 namespace vertora {
@@ -49,13 +51,48 @@ std::vector<const Result*> ResultsOf(const FormSpec& form) {
   return results;
 }
 
-// An entry for a field: its label on the form and its name.
-QString FieldEntry(const FormSpec& form, int id, std::string_view name) {
+const char kLastPressProperty[] = "vertoraLastPress";
+
+// What the user reads for a field: its label on the form; its name when it
+// has none.
+QString FieldText(const FormSpec& form, int id, std::string_view name) {
   const DialogTemplate* layout = FindDialogTemplate(form.templateId);
   const std::string label = layout != nullptr ? FieldLabel(*layout, id) : std::string();
-  const QString qName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-  return label.empty() ? qName
-                       : QString::fromStdString(label) + QStringLiteral(" (") + qName + u')';
+  return QString::fromStdString(label.empty() ? std::string(name) : label);
+}
+
+// A field per item of a drop-down, read by its label; the id and the name
+// are its data. A label that two items share gets the name beside it.
+template <typename Field>
+std::vector<std::tuple<QString, int, QString>> Entries(const FormSpec& form,
+                                                       const std::vector<const Field*>& fields) {
+  std::vector<std::tuple<QString, int, QString>> entries;
+  QStringList texts;
+  for (const Field* field : fields) texts << FieldText(form, field->id, field->name);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const QString name =
+        QString::fromUtf8(fields[i]->name.data(), static_cast<qsizetype>(fields[i]->name.size()));
+    QString text = texts[qsizetype(i)];
+    if (texts.count(text) > 1) text += QStringLiteral(" (") + name + u')';
+    entries.emplace_back(text, fields[i]->id, name);
+  }
+  return entries;
+}
+
+template <typename Field>
+void AddEntries(QComboBox* list, const FormSpec& form, const std::vector<const Field*>& fields) {
+  for (const auto& [text, id, name] : Entries(form, fields)) {
+    list->addItem(text, id);
+    list->setItemData(list->count() - 1, name, kFieldNameRole);
+  }
+}
+
+// The id of the first result of the section the user pressed last in the
+// window (what a solve key solved); 0 when nothing was pressed.
+int LastPressedResult(const QtDialogHost& host, const FormSpec& form) {
+  const QVariant button = host.widget()->property(kLastPressProperty);
+  const Section* section = button.isValid() ? form.section(button.toInt()) : nullptr;
+  return section != nullptr && !section->results.empty() ? section->results.front().id : 0;
 }
 
 // The texts the form's inputs hold now.
@@ -150,30 +187,41 @@ std::optional<WhatIfGrid> RunWithProgress(const WhatIfRequest& request, QWidget*
 
 }  // namespace
 
+void NoteLastPress(QtDialogHost& host, int button) {
+  host.widget()->setProperty(kLastPressProperty, button);
+}
+
 WhatIfDialog::WhatIfDialog(QtDialogHost& host, const FormSpec& form, QWidget* owner)
     : QDialog(owner), host_(host), form_(form) {
   setWindowTitle(QStringLiteral("What-if table"));
   setObjectName(QStringLiteral("what-if-dialog"));
-  rowInput_ = new QComboBox(this);
+  rowInput_ = CreateNamedList(this);
   rowValues_ = new QLineEdit(this);
-  columnInput_ = new QComboBox(this);
+  columnInput_ = CreateNamedList(this);
   columnValues_ = new QLineEdit(this);
   results_ = new QListWidget(this);
   columnInput_->addItem(QStringLiteral("(none)"), 0);
-  for (const Input* input : InputsOf(form)) {
-    const QString entry = FieldEntry(form, input->id, input->name);
-    rowInput_->addItem(entry, input->id);
-    columnInput_->addItem(entry, input->id);
-  }
-  for (const Result* result : ResultsOf(form)) {
-    auto* item = new QListWidgetItem(FieldEntry(form, result->id, result->name), results_);
-    item->setData(Qt::UserRole, result->id);
+  AddEntries(rowInput_, form, InputsOf(form));
+  AddEntries(columnInput_, form, InputsOf(form));
+  for (const auto& [text, id, name] : Entries(form, ResultsOf(form))) {
+    auto* item = new QListWidgetItem(text, results_);
+    item->setData(Qt::UserRole, id);
+    item->setData(kFieldNameRole, name);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
   }
+  // The result of the key pressed last, else the first.
+  const int lastSolved = LastPressedResult(host, form);
+  int offered = 0;
+  for (int i = 0; i < results_->count(); ++i) {
+    if (results_->item(i)->data(Qt::UserRole).toInt() == lastSolved) {
+      offered = i;
+      break;
+    }
+  }
   if (results_->count() > 0) {
-    results_->item(0)->setCheckState(Qt::Checked);
-    results_->setCurrentRow(0);
+    results_->item(offered)->setCheckState(Qt::Checked);
+    results_->setCurrentRow(offered);
   }
   const QString valuesHint = QStringLiteral("FROM:TO:STEP, or values separated by commas");
   rowValues_->setPlaceholderText(valuesHint);
@@ -231,16 +279,15 @@ GoalSeekDialog::GoalSeekDialog(QtDialogHost& host, const FormSpec& form, QWidget
     : QDialog(owner), host_(host), form_(form) {
   setWindowTitle(QStringLiteral("Goal seek"));
   setObjectName(QStringLiteral("goal-seek-dialog"));
-  result_ = new QComboBox(this);
+  result_ = CreateNamedList(this);
   target_ = new QLineEdit(this);
-  input_ = new QComboBox(this);
-  for (const Result* result : ResultsOf(form)) {
-    result_->addItem(FieldEntry(form, result->id, result->name), result->id);
-  }
-  for (const Input* input : InputsOf(form)) {
-    if (!IsSeekable(*input)) continue;
-    input_->addItem(FieldEntry(form, input->id, input->name), input->id);
-  }
+  input_ = CreateNamedList(this);
+  AddEntries(result_, form, ResultsOf(form));
+  std::vector<const Input*> seekable = InputsOf(form);
+  std::erase_if(seekable, [](const Input* input) { return !IsSeekable(*input); });
+  AddEntries(input_, form, seekable);
+  // The result of the key pressed last (Solve PMT: the payment), else the first.
+  result_->setCurrentIndex(std::max(0, result_->findData(LastPressedResult(host, form))));
   auto* fields = new QFormLayout;
   fields->addRow(FieldLabelFor(QStringLiteral("&Result:"), result_, this), result_);
   fields->addRow(FieldLabelFor(QStringLiteral("&Target value:"), target_, this), target_);

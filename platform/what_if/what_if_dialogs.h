@@ -16,6 +16,14 @@ struct FormSpec;
 inline constexpr char kWhatIfShortcut[] = "Ctrl+Shift+T";
 inline constexpr char kGoalSeekShortcut[] = "Ctrl+Shift+G";
 
+// The dialogs' items read as the form's labels; each keeps the field's id
+// (Qt::UserRole) and its name (this role) for the code.
+inline constexpr int kFieldNameRole = Qt::UserRole + 1;
+
+// The section the user pressed last in the form's window: the dialogs
+// offer what it solved or wrote first.
+void NoteLastPress(QtDialogHost& host, int button);
+
 // Vary one or two inputs of the form over values; the grid opens in the
 // schedule window. The form's current inputs fill the rest.
 class WhatIfDialog : public QDialog {

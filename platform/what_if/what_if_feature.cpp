@@ -40,6 +40,10 @@ class WhatIfFeature : public WindowFeature {
     }
   }
 
+  void afterPress(QtDialogHost& host, const FormSpec& /*form*/, int button) override {
+    NoteLastPress(host, button);
+  }
+
   // The commands run over the form's window once the schedule has closed.
   void addToScheduleWindow(ScheduleWindow& schedule, QtDialogHost& host,
                            const FormSpec& form) override {

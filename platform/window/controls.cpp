@@ -252,11 +252,19 @@ QAccessibleInterface* ChoiceListInterface(const QString& className, QObject* obj
   return new ChoiceListAccessible(static_cast<QWidget*>(object));
 }
 
-// The keyword of each item is its data; the user reads its text.
-QComboBox* CreateChoiceList(const ControlTemplate& control, QWidget* parent) {
+}  // namespace
+
+QComboBox* CreateNamedList(QWidget* parent) {
   static const bool named = (QAccessible::installFactory(ChoiceListInterface), true);
   (void)named;
-  auto* list = new ChoiceList(parent);
+  return new ChoiceList(parent);
+}
+
+namespace {
+
+// The keyword of each item is its data; the user reads its text.
+QComboBox* CreateChoiceList(const ControlTemplate& control, QWidget* parent) {
+  QComboBox* list = CreateNamedList(parent);
   for (const auto& [keyword, text] : control.items) {
     list->addItem(QString::fromStdString(text), QString::fromStdString(keyword));
   }
@@ -286,6 +294,9 @@ class ChoiceRadios : public QWidget {
                        if (checked) setFocusProxy(radio);
                      });
     group_->buttons().front()->setChecked(true);
+    // A label's access key focuses its field only when the field takes the
+    // focus: the row passes it on to its checked radio, and stays out of Tab.
+    setFocusPolicy(Qt::ClickFocus);
   }
 
   QString keyword() const {

@@ -2,6 +2,7 @@
 // operations see it.
 #pragma once
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -13,6 +14,11 @@ namespace vertora {
 // A widget for every kind but the tab control, which the host builds with
 // its pages. `geometry` is in pixels; the widget is not wired to commands.
 QWidget* CreateControl(const ControlTemplate& control, const QRect& geometry, QWidget* parent);
+
+// An empty drop-down list that assistive technology names by its
+// accessible name (its label), as the forms' choices are, not by its
+// current item.
+QComboBox* CreateNamedList(QWidget* parent);
 
 // The text as the program set it: radio texts wrapped for display and the
 // text area's CR LF line ends come back unchanged.

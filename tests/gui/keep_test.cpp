@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -30,31 +33,10 @@
 #include "platform/keeping/tape_window.h"
 #include "platform/window/qt_text.h"
 #include "tests/gui/gui_helpers.h"
+#include "tests/gui/keep_fixture.h"
 
 namespace vertora::gui_test {
 namespace {
-
-class KeepTest : public testing::Test {
- protected:
-  KeepTest() {
-    QSettings().remove(QStringLiteral("keep"));
-    FormKeeper::install(&keeper);
-  }
-  ~KeepTest() override {
-    FormKeeper::install(nullptr);
-    QSettings().remove(QStringLiteral("keep"));
-  }
-
-  std::string file(const char* name) const {
-    return QDir(data.path()).filePath(name).toStdString();
-  }
-  TapeContents tape() const {
-    return ReadTape(ReadWholeFile(file("tape.jsonl"), nullptr, 1 << 30).value());
-  }
-
-  QTemporaryDir data;
-  FormKeeper keeper{data.path()};
-};
 
 // Closes every modal window that opens (message boxes, schedules, reports)
 // while it lives.
@@ -183,7 +165,7 @@ TEST_F(KeepTest, TapeWindowLoadsCompleteEntriesFiltersCopiesDeletesAndReopens) {
   TapeWindow window(fresh, nullptr);
   EXPECT_NE(fresh.takeTapeProblem().indexOf("cut short"), -1);
   EXPECT_EQ(fresh.takeTapeProblem(), "");  // said once
-  window.show();
+  ShowActive(&window);
   QTableView* view = window.view();
   ASSERT_EQ(view->model()->rowCount(), 3);
   EXPECT_EQ(view->currentIndex().row(), 2);  // the newest in view
@@ -206,7 +188,27 @@ TEST_F(KeepTest, TapeWindowLoadsCompleteEntriesFiltersCopiesDeletesAndReopens) {
   EXPECT_NE(copied->html().indexOf("<table"), -1);
   EXPECT_NE(copied->text().indexOf("-5.00"), -1);
 
-  window.deleteSelection();
+  {
+    // Delete asks first, as Clear does; Cancel deletes nothing.
+    ModalDriver driver;
+    for (auto answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
+      driver.expect(
+          "Delete question", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+          [answer](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            EXPECT_EQ(box->windowTitle(), "Delete");
+            EXPECT_EQ(box->text(),
+                      "Delete the 2 selected entries of the tape? This cannot be undone.");
+            EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                      box->button(QMessageBox::Cancel));
+            box->button(answer)->click();
+          });
+      window.deleteSelection();
+      if (answer == QMessageBox::Cancel) {
+        ASSERT_EQ(tape().entries.size(), 3u);
+      }
+    }
+  }
   ASSERT_EQ(view->model()->rowCount(), 1);
   ASSERT_EQ(tape().entries.size(), 1u);
   EXPECT_EQ(tape().entries[0].results[0].second, "10.00");
@@ -220,6 +222,46 @@ TEST_F(KeepTest, TapeWindowLoadsCompleteEntriesFiltersCopiesDeletesAndReopens) {
   });
   PressKey(view, Qt::Key_Return);
   FormKeeper::install(&keeper);
+}
+
+// The Form column reads as the window does (its caption and the key's
+// text), the Time column as the desktop writes its local time; the CSV
+// keeps the tape's ISO time for other programs.
+TEST_F(KeepTest, TapeEntriesReadByCaptionAndKeyAtTheDesktopsLocalTime) {
+  const char kTime[] = "2026-03-02T09:14:05+01:00";
+  const struct {
+    const char* form;
+    const char* press;
+    const char* shown;
+  } entries[] = {
+      {"ROA_3_2", "ok", "2. ROA (Return on Assets) \u2014 OK"},
+      {"TVM", "solve_pmt", "1. Time value of money \u2014 Solve PMT"},
+  };
+  for (const auto& [className, press, shown] : entries) {
+    const FormSpec& form = *FindForm(className);
+    HeadlessRequest request;
+    request.presses = {form.sectionNamed(press)->button};
+    ASSERT_EQ(
+        keeper.tapeFile().append(TapeEntryOf(form, request, RunHeadless(form, request), kTime)),
+        "");
+  }
+  TapeWindow window(keeper, nullptr);
+  const QAbstractItemModel* shown = window.view()->model();
+  const QString local = QLocale().toString(
+      QDateTime(QDate(2026, 3, 2), QTime(8, 14, 5), Qt::UTC).toLocalTime(), QLocale::ShortFormat);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(shown->index(row, TapeModel::Form).data().toString(),
+              QString::fromUtf8(entries[row].shown));
+    EXPECT_EQ(shown->index(row, TapeModel::Time).data().toString(), local);
+  }
+  window.filter()->setText("solve pmt");
+  EXPECT_EQ(shown->rowCount(), 1);
+  window.filter()->clear();
+  const QString csv = QDir(data.path()).filePath("tape.csv");
+  ModalDriver driver;
+  ExpectSaveDialog(driver, "Save Tape", "CSV files (*.csv)", csv);
+  window.saveAs();
+  EXPECT_NE(ReadFile(csv).indexOf(QString::fromLatin1(kTime)), -1);
 }
 
 // Takes down every message box that opens while it lives, noting its text.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include "app/catalogue.h"
+#include "forms/dialog_template.h"
 #include "forms/what_if.h"
 #include "platform/schedule/schedule_window.h"
 #include "tests/gui/gui_helpers.h"
@@ -254,8 +256,8 @@ TEST(WhatIfDialogs, AFormsScheduleWindowOffersBothAndRunsThemOverTheForm) {
           auto* dialog = qobject_cast<GoalSeekDialog*>(w);
           ASSERT_NE(dialog, nullptr);
           EXPECT_EQ(dialog->parentWidget(), window);
-          EXPECT_EQ(dialog->result()->currentText(), "Payment (payment)");
-          EXPECT_EQ(dialog->input()->currentText(), "Loan amount (amount)");
+          EXPECT_EQ(dialog->result()->currentText(), "Payment");
+          EXPECT_EQ(dialog->input()->currentText(), "Loan amount");
           TypeText(dialog->target(), "400");
           PressKey(dialog->target(), Qt::Key_Return);
         });
@@ -265,6 +267,72 @@ TEST(WhatIfDialogs, AFormsScheduleWindowOffersBothAndRunsThemOverTheForm) {
   }
   EXPECT_EQ(entries, (QStringList{"What-if table...", "Goal seek...", "Co&mpare..."}));
   EXPECT_EQ(planner.field("payment")->text(), "400.00");
+}
+
+QString AccessibleName(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The drop-downs are named by their labels (not by the item shown), their
+// items read as the form's labels with the field's name behind them, and
+// the result offered is what the key pressed last solved.
+TEST(WhatIfDialogs, DropDownsReadAsLabelsAndOfferWhatTheLastKeySolved) {
+  OpenForm tvm("TVM");
+  for (const auto& [name, text] :
+       {std::pair{"n", "360"}, {"i", "6"}, {"pv", "200000"}, {"fv", "0"}}) {
+    tvm.type(name, text);
+  }
+  QWidget* window = tvm.window()->window();
+  ShowActive(window);
+  const auto goalSeek = [window](std::function<void(GoalSeekDialog*)> check) {
+    ModalDriver driver;
+    driver.expect(
+        "the goal seek dialog", [](QWidget* w) { return HasObjectName(w, "goal-seek-dialog"); },
+        [check](QWidget* w) {
+          check(qobject_cast<GoalSeekDialog*>(w));
+          PressKey(w, Qt::Key_Escape);
+        });
+    PressShortcut(window, kGoalSeekShortcut);
+  };
+  const int firstResult = tvm.description->sections.front().results.front().id;
+  goalSeek([firstResult](GoalSeekDialog* dialog) {  // nothing pressed yet: the first, as before
+    EXPECT_EQ(dialog->result()->currentData().toInt(), firstResult);
+  });
+  tvm.click("solve_pmt");
+  ShowActive(window);
+  goalSeek([&tvm](GoalSeekDialog* dialog) {
+    EXPECT_EQ(AccessibleName(dialog->result()), "Result");
+    EXPECT_EQ(AccessibleName(dialog->input()), "Input to change");
+    QComboBox* result = dialog->result();
+    EXPECT_EQ(result->currentData().toInt(), tvm.id("pmt"));
+    EXPECT_EQ(result->currentData(kFieldNameRole).toString(), "pmt");
+    EXPECT_EQ(result->currentText().toStdString(),
+              FieldLabel(*FindDialogTemplate(tvm.description->templateId), tvm.id("pmt")));
+    for (QComboBox* list : {result, dialog->input()}) {
+      for (int i = 0; i < list->count(); ++i) {
+        EXPECT_FALSE(
+            list->itemText(i).endsWith(u'(' + list->itemData(i, kFieldNameRole).toString() + u')'))
+            << list->itemText(i).toStdString();
+      }
+    }
+  });
+  ShowActive(window);
+  ModalDriver driver;
+  driver.expect(
+      "the what-if dialog", [](QWidget* w) { return HasObjectName(w, "what-if-dialog"); },
+      [&tvm](QWidget* w) {
+        auto* dialog = qobject_cast<WhatIfDialog*>(w);
+        EXPECT_EQ(AccessibleName(dialog->rowInput()), "Row input");
+        EXPECT_EQ(AccessibleName(dialog->columnInput()), "Column input");
+        QListWidget* results = dialog->results();
+        for (int i = 0; i < results->count(); ++i) {
+          const bool isPmt = results->item(i)->data(Qt::UserRole).toInt() == tvm.id("pmt");
+          EXPECT_EQ(results->item(i)->checkState() == Qt::Checked, isPmt) << i;
+        }
+        PressKey(w, Qt::Key_Escape);
+      });
+  PressShortcut(window, kWhatIfShortcut);
 }
 
 // Pictures of a two-input table and its chart for README, into
