@@ -7,6 +7,8 @@
 
 #include "app/selector.h"
 #include "finance/loan_compare.h"
+#include "platform/help/explain_feature.h"
+#include "platform/help/help_feature.h"
 #include "platform/keeping/form_keeper.h"
 #include "platform/keeping/keep_actions.h"
 #include "platform/keeping/keeping_feature.h"
@@ -54,6 +56,8 @@ void CVertoraApp::RegisterWindowFeatures() {
   RegisterWindowFeature(MakeWhatIfFeature());
   RegisterWindowFeature(MakeLoanCompareFeature(), &LoanPlannerForm());
   RegisterWindowFeature(MakeKeepingFeature());
+  RegisterWindowFeature(MakeExplainFeature());
+  RegisterWindowFeature(MakeHelpFeature());
 }
 
 void CVertoraApp::DescribeApplication() {
@@ -77,6 +81,7 @@ bool CVertoraApp::InitInstance(const QString& scenario) {
   mainWindow_ = &host;
   selector.onInitDialog(host);
   InstallSelectorKeeping(host);
+  AddHelpToSelector(host);
   // Quit, from whichever window is in front (the selector's File menu shows it).
   QObject quitKeys;
   TakeKeysFirst(
