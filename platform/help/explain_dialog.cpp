@@ -36,17 +36,18 @@ ExplainDialog::ExplainDialog(const QString& caption, const QString& text, QWidge
   layout->addWidget(text_, 1);
   layout->addWidget(buttons);
 
-  // Room for the longest line as far as the screen allows; the text wraps beyond it.
+  // Room for the longest line as far as the screen allows (the text wraps
+  // beyond it), and for every line, with the frames, margins and a scroll
+  // bar around them.
   const QFontMetrics metrics(text_->font());
+  const int character = metrics.averageCharWidth();
   int widest = 0;
   for (const QString& line : text.split(QLatin1Char('\n')))
     widest = std::max(widest, metrics.horizontalAdvance(line));
-  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 3;
-  const QSize wanted(std::clamp(widest + 4 * metrics.averageCharWidth(),
-                                40 * metrics.averageCharWidth(), 120 * metrics.averageCharWidth()),
-                     std::clamp(lines * metrics.lineSpacing(), 6 * metrics.lineSpacing(),
-                                30 * metrics.lineSpacing()) +
-                         buttons->sizeHint().height());
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  const QSize wanted(
+      std::clamp(widest, 40 * character, 120 * character) + 8 * character,
+      (std::clamp(lines, 4, 30) + 4) * metrics.lineSpacing() + buttons->sizeHint().height());
   resize(wanted.boundedTo(AvailableRoom(this)));
   text_->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "platform/help/help_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include "app/manual.h"
 #include "platform/help/keys_page.h"
 #include "platform/window/command_keys.h"
+#include "platform/window/screen_room.h"
 
 namespace vertora {
 namespace {
@@ -75,18 +78,20 @@ HelpWindow::HelpWindow(QWidget* owner)
   setAccessibleName(QStringLiteral("Vertora Help"));
   setSizeGripEnabled(true);
 
-  back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-  back_->setAccessibleName(QStringLiteral("Back"));
-  back_->setToolTip(
-      QStringLiteral("Back (%1)").arg(back_->shortcut().toString(QKeySequence::NativeText)));
-  forward_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-  forward_->setAccessibleName(QStringLiteral("Forward"));
-  forward_->setToolTip(
-      QStringLiteral("Forward (%1)").arg(forward_->shortcut().toString(QKeySequence::NativeText)));
-  contents_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
-  contents_->setAccessibleName(QStringLiteral("Contents"));
-  contents_->setToolTip(QStringLiteral("Contents (%1)")
-                            .arg(contents_->shortcut().toString(QKeySequence::NativeText)));
+  // The keys as window actions: a button's own shortcut needs its mnemonic's
+  // context, and these work wherever the focus is in the window.
+  const auto giveKeys = [this](QPushButton* button, QKeyCombination keys) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, button, &QPushButton::click);
+    addAction(action);
+    button->setAccessibleName(button->text());
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        button->text(), QKeySequence(keys).toString(QKeySequence::NativeText)));
+  };
+  giveKeys(back_, Qt::ALT | Qt::Key_Left);
+  giveKeys(forward_, Qt::ALT | Qt::Key_Right);
+  giveKeys(contents_, Qt::ALT | Qt::Key_Home);
   for (QPushButton* button : {back_, forward_, contents_}) button->setAutoDefault(false);
   back_->setEnabled(false);
   forward_->setEnabled(false);
@@ -159,8 +164,15 @@ HelpWindow::HelpWindow(QWidget* owner)
   });
   connect(forms_, &QListWidget::itemActivated, this, &HelpWindow::openForm);
 
+  // The list as wide as its longest caption, the page the rest.
   const QFontMetrics metrics(font());
-  resize(metrics.averageCharWidth() * 120, metrics.height() * 36);
+  const int listWidth = forms_->sizeHintForColumn(0) + 2 * forms_->frameWidth() +
+                        style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                        metrics.averageCharWidth();
+  const int pageWidth = metrics.averageCharWidth() * 80;
+  split->setSizes({listWidth, pageWidth});
+  resize(QSize(listWidth + pageWidth + metrics.averageCharWidth() * 4, metrics.height() * 36)
+             .boundedTo(AvailableRoom(this)));
 }
 
 void HelpWindow::showPage(const QString& page) {
@@ -200,6 +212,8 @@ HelpWindow* ShowHelpPage(const QString& page, QWidget* owner) {
     help->setParent(window, help->windowFlags());
   }
   help->showPage(page);
+  // On the page, for a screen reader to read it.
+  help->browser()->setFocus(Qt::OtherFocusReason);
   help->show();
   help->raise();
   help->activateWindow();

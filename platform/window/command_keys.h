@@ -27,7 +27,8 @@ struct ListedCommandKeys {
   const char* where;
 };
 inline constexpr ListedCommandKeys kListedCommandKeys[] = {
-    {kHelpKeys, "Help: the manual's page of the window", "every window"},
+    {kHelpKeys, "Help: the manual's page of the form, or its contents",
+     "the selector, a form's window and its schedule window"},
     {kExplainKeys, "Explain the figures of the last press", "a form's window"},
     {kSaveAsKeys, "Save As", "a form's window, the schedule and tape windows"},
     {kCloseKeys, "Close", "the schedule and tape windows"},

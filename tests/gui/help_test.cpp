@@ -30,8 +30,10 @@
 namespace vertora::gui_test {
 namespace {
 
-// Keys as the keyboard sends them: to the focus of `window`, made active.
+// Keys as the keyboard sends them: to the focus of `window`, made active
+// (once shown: a window is only activated when it is).
 void KeyIn(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 2000));
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
   QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
