@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QVariantMap>
+#include <exception>
 
 #include "app/form_formulas.h"
 #include "forms/explain.h"
@@ -34,8 +35,8 @@ QString ExplainNow(const QtDialogHost& host, const FormSpec& form, const Section
     const auto* calculator = dynamic_cast<const CalculatorForm*>(&host.dialog());
     if (explain != nullptr && calculator != nullptr)
       return ToQt(explain(host, calculator->fieldMemory()));
-  } catch (const FormulaError& error) {
-    // The formula texts lag behind the form: say so rather than lose the press.
+  } catch (const std::exception& error) {
+    // Formula texts that lag behind their form: said, the press itself kept.
     return QStringLiteral("No explanation of this press: %1\n")
         .arg(QString::fromUtf8(error.what()));
   }
@@ -75,8 +76,11 @@ class ExplainFeature : public WindowFeature {
     const QString caption = QString::fromUtf8(form.caption.data(), qsizetype(form.caption.size()));
     if (text.isEmpty()) {
       QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Explain"),
-                      QStringLiteral("No explanation for this worksheet yet."), QMessageBox::Ok,
-                      window);
+                      FormulasOf(form) != nullptr
+                          // A section that opens a report rather than writing figures.
+                          ? QStringLiteral("This press wrote no figures to explain.")
+                          : QStringLiteral("No explanation for this worksheet yet."),
+                      QMessageBox::Ok, window);
       box.exec();
       return;
     }

@@ -64,10 +64,9 @@ TEST(Help, F1OpensThePageOfTheFormInFront) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->page(), QString::fromStdString(ManualPageName(className)));
     EXPECT_EQ(help->parentWidget(), form.window()) << "over the form, usable while it is modal";
-    EXPECT_EQ(help->browser()->toHtml().contains(QString::fromUtf8(form.description->caption.data(),
-                                                                   form.description->caption.size())
-                                                     .toHtmlEscaped()),
-              true);
+    const QString caption = QString::fromUtf8(form.description->caption.data(),
+                                              qsizetype(form.description->caption.size()));
+    EXPECT_TRUE(help->browser()->toPlainText().contains(caption)) << caption.toStdString();
   }
 }
 
