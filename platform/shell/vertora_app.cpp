@@ -8,6 +8,8 @@
 #include "app/catalogue.h"
 #include "app/selector.h"
 #include "finance/loan_compare.h"
+#include "platform/help/explain_feature.h"
+#include "platform/help/help_feature.h"
 #include "platform/keeping/form_keeper.h"
 #include "platform/keeping/keep_actions.h"
 #include "platform/keeping/keeping_feature.h"
@@ -60,6 +62,8 @@ void CVertoraApp::RegisterWindowFeatures() {
   RegisterWindowFeature(MakeTypedLastWinsFeature({"margin", "markup"}), FindForm("PROFIT_MARGIN"));
   // Figures of another regression model than the one chosen would mislead.
   RegisterWindowFeature(MakeChoiceEmptiesResultsFeature("model"), FindForm("STATISTICS"));
+  RegisterWindowFeature(MakeExplainFeature());
+  RegisterWindowFeature(MakeHelpFeature());
 }
 
 void CVertoraApp::DescribeApplication() {
@@ -83,6 +87,7 @@ bool CVertoraApp::InitInstance(const QString& scenario) {
   mainWindow_ = &host;
   selector.onInitDialog(host);
   InstallSelectorKeeping(host);
+  AddHelpToSelector(host);
   // Quit, from whichever window is in front (the selector's File menu shows it).
   QObject quitKeys;
   TakeKeysFirst(

@@ -22,7 +22,8 @@ class CVertoraApp {
   // Name, version and desktop id: all that --help and --version need.
   static void DescribeApplication();
   // What every form's window offers beyond its template, in the order its
-  // commands show: what-if and goal seek, the loan planner's Compare, keeping.
+  // commands show: what-if and goal seek, the loan planner's Compare, keeping,
+  // Explain and Help.
   // Once a run; PrepareApplication calls it.
   static void RegisterWindowFeatures();
 

@@ -112,6 +112,12 @@ const QStringList kKeeping = {
     "context: &Tape  Ctrl+T",
     "context: &Clear  Ctrl+Shift+Del",
 };
+// Explain stays off until a press.
+const QStringList kExplainAndHelp = {
+    "context: ----",
+    "context: &Explain  Shift+F1 (off)",
+    "context: &Help on This Form  F1",
+};
 
 // The schedule window's own menus, then the form's commands in its What-if menu.
 const QStringList kScheduleMenus = {
@@ -129,6 +135,7 @@ const QStringList kScheduleWhatIf = {
     "menu &What-if: What-if table...  Ctrl+Shift+T",
     "menu &What-if: Goal seek...  Ctrl+Shift+G",
 };
+const QStringList kScheduleHelp = {"menu &Help: &Help on This Form  F1"};
 
 QString Joined(const QStringList& lines) {
   return lines.join(QStringLiteral("\n"));
@@ -136,36 +143,37 @@ QString Joined(const QStringList& lines) {
 
 TEST_F(WindowActions, PlainFormOffersWhatIfAndKeeping) {
   OpenForm form("ROA_3_2");
-  EXPECT_EQ(Joined(ActionsOf(form.window())), Joined(kWhatIf + kKeeping));
+  EXPECT_EQ(Joined(ActionsOf(form.window())), Joined(kWhatIf + kKeeping + kExplainAndHelp));
 }
 
 TEST_F(WindowActions, WorksheetOffersWhatIfAndKeeping) {
   for (const char* worksheet : {"TVM", "CASH_FLOWS"}) {
     SCOPED_TRACE(worksheet);
     OpenForm form(worksheet);
-    EXPECT_EQ(Joined(ActionsOf(form.window())), Joined(kWhatIf + kKeeping));
+    EXPECT_EQ(Joined(ActionsOf(form.window())), Joined(kWhatIf + kKeeping + kExplainAndHelp));
   }
 }
 
 TEST_F(WindowActions, LoanPlannerAddsCompareToItsWindowAndItsSchedule) {
   OpenForm planner("LOAN_PLANNER");
-  EXPECT_EQ(Joined(ActionsOf(planner.window())), Joined(kWhatIf + kCompare + kKeeping));
+  EXPECT_EQ(Joined(ActionsOf(planner.window())), Joined(kWhatIf + kCompare + kKeeping + kExplainAndHelp));
   planner.type("amount", "1000");
   planner.type("rate", "5");
   planner.type("payments", "3");
   const QStringList shown = ScheduleActions([&] { planner.click("ok"); });
   EXPECT_EQ(Joined(shown), Joined(kScheduleMenus + kScheduleWhatIf +
-                                  QStringList{"menu &What-if: Co&mpare...  Ctrl+Shift+M"}));
+                                  QStringList{"menu &What-if: Co&mpare...  Ctrl+Shift+M"} +
+                                  kScheduleHelp));
 }
 
 TEST_F(WindowActions, DepreciationPlanOffersWhatIfAndKeepingInBoth) {
   OpenForm form("DEPRECIATION");
-  EXPECT_EQ(Joined(ActionsOf(form.window())), Joined(kWhatIf + kKeeping));
+  EXPECT_EQ(Joined(ActionsOf(form.window())), Joined(kWhatIf + kKeeping + kExplainAndHelp));
   form.type("cost", "2400");
   form.type("salvage", "300");
   form.type("life", "10");
   const QStringList shown = ScheduleActions([&] { form.click("ok"); });
-  EXPECT_EQ(Joined(shown), Joined(kScheduleMenus + kScheduleWhatIf));
+  EXPECT_EQ(Joined(shown), Joined(kScheduleMenus + kScheduleWhatIf + kScheduleHelp));
 }
 
 }  // namespace
