@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QImage>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTableView>
@@ -75,6 +76,14 @@ const ChartCase kCases[] = {
      {},
      PlotSeries::Kind::Line},
 };
+
+int PixelsOf(const QImage& picture, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == colour;
+  }
+  return count;
+}
 
 // The markers' labels a chart shows on its plot.
 QStringList MarkerLabels(const QChart& chart) {
@@ -174,8 +183,13 @@ TEST(WorksheetChartWindow, TheChartKeyDrawsEachPlotWithItsSeriesMarkersAndAxes) 
             << part.toStdString() << " in " << markers.join(", ").toStdString();
       }
       EXPECT_EQ(QApplication::focusWidget(), window.chartViews().front());
-      // The same plots for paper.
-      EXPECT_FALSE(ScheduleChartImage(window.schedule(), QSize(600, 500)).isNull());
+      // The same plots for paper (Export Chart, Print, Export PDF): the
+      // first series in the first colour.
+      const QImage paper = ScheduleChartImage(window.schedule(), QSize(600, 500));
+      ASSERT_FALSE(paper.isNull());
+      if (!plots.front().series.empty()) {
+        EXPECT_GT(PixelsOf(paper, ChartStyle::ForPaper().balance), 20);
+      }
     });
   }
 }
