@@ -91,7 +91,8 @@ QAreaSeries* AreaOf(const Outline& outline, const std::string& name) {
 // short, and as many up as the height holds.
 class PlotTickFitter : public QObject {
  public:
-  PlotTickFitter(QChart& chart, QCategoryAxis& across, const PlotAxis& x, QCategoryAxis& up,
+  // `across` null: the horizontal axis keeps no ticks.
+  PlotTickFitter(QChart& chart, QCategoryAxis* across, const PlotAxis& x, QCategoryAxis& up,
                  const PlotAxis& y)
       : QObject(&chart), chart_(chart), across_(across), x_(x), up_(up), y_(y) {
     connect(&chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { fit(plot); });
@@ -106,7 +107,7 @@ class PlotTickFitter : public QObject {
     const QSize size = plot.size().toSize();
     if (!always && size == fitted_) return;
     fitted_ = size;
-    fitAcross(plot.width());
+    if (across_ != nullptr) fitAcross(plot.width());
     fitUp(plot.height());
   }
   void refit() { fit(chart_.plotArea(), true); }
@@ -118,7 +119,7 @@ class PlotTickFitter : public QObject {
   }
 
   void fitAcross(qreal width) {
-    const QFontMetricsF metrics(across_.labelsFont());
+    const QFontMetricsF metrics(across_->labelsFont());
     const qreal spare = 2 * kLabelPadding + metrics.averageCharWidth();
     const double span = x_.high - x_.low;
     std::vector<ChartTick> shown;
@@ -137,7 +138,7 @@ class PlotTickFitter : public QObject {
       // Qt Charts gives each label an equal share of the axis.
       if ((widest + spare) * qreal(shown.size() + 1) <= width) break;
     }
-    Show(across_, shown);
+    Show(*across_, shown);
   }
 
   void fitUp(qreal height) {
@@ -146,7 +147,7 @@ class PlotTickFitter : public QObject {
   }
 
   QChart& chart_;
-  QCategoryAxis& across_;
+  QCategoryAxis* across_;
   PlotAxis x_;
   QCategoryAxis& up_;
   PlotAxis y_;
@@ -249,8 +250,14 @@ std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
   auto* up = AxisOf(plot.y);
   chart->addAxis(across, Qt::AlignBottom);
   chart->addAxis(up, Qt::AlignLeft);
-  // A stacked bar's place across is no figure: the axis's title names it.
-  if (plot.series.empty()) across->setLabelsVisible(false);
+  // A stacked bar's place across is no figure: the x title names the bar,
+  // under it (Qt Charts misplaces the title of an axis with no ticks).
+  const bool tickedAcross = !plot.series.empty();
+  if (!tickedAcross) {
+    across->setGridLineVisible(false);
+    across->setTitleVisible(false);
+    across->append(Text(plot.x.title), (plot.x.low + plot.x.high) / 2);
+  }
   for (QAbstractSeries* series : drawn) {
     chart->addSeries(series);
     series->attachAxis(across);
@@ -261,7 +268,7 @@ std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
     }
   }
   if (drawn.isEmpty()) chart->legend()->hide();
-  new PlotTickFitter(*chart, *across, plot.x, *up, plot.y);
+  new PlotTickFitter(*chart, tickedAcross ? across : nullptr, plot.x, *up, plot.y);
   SetPlotFonts(*chart, font);
   return chart;
 }
