@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace vertora {
 namespace {
@@ -98,12 +100,24 @@ class PlotTickFitter : public QObject {
     connect(&chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { fit(plot); });
   }
 
+  // A marked point's label, kept beside its point and inside the plot.
+  struct MarkerLabel {
+    QScatterSeries* point;
+    QGraphicsSimpleTextItem* label;
+  };
+  void addLabel(QScatterSeries& point, const QString& text) {
+    labels_.push_back({&point, new QGraphicsSimpleTextItem(text, &chart_)});
+    labels_.back().label->setZValue(100);  // over the series
+  }
+  const std::vector<MarkerLabel>& labels() const { return labels_; }
+
   void fit(const QRectF& plot, bool always = false) {
     // Before its first layout a chart's plot area is not yet set.
     const bool laidOut = std::isfinite(plot.width()) && std::isfinite(plot.height()) &&
                          plot.width() >= 1 && plot.height() >= 1 && plot.width() < 1e6 &&
                          plot.height() < 1e6;
     if (!laidOut) return;
+    placeLabels(plot);
     const QSize size = plot.size().toSize();
     if (!always && size == fitted_) return;
     fitted_ = size;
@@ -141,6 +155,36 @@ class PlotTickFitter : public QObject {
     Show(*across_, shown);
   }
 
+  // Beside its point inside the plot: above and to the right, else where it
+  // covers no label placed before it (below, then to the left).
+  void placeLabels(const QRectF& plot) {
+    constexpr qreal kGap = 6;
+    const QRectF inside = plot.adjusted(2, 2, -2, -2);
+    std::vector<QRectF> placed;
+    for (const MarkerLabel& one : labels_) {
+      const QPointF at = chart_.mapToPosition(one.point->at(0), one.point);
+      const QSizeF size = one.label->boundingRect().size();
+      const auto within = [&](qreal x, qreal y) {
+        x = std::clamp(x, inside.left(), std::max(inside.left(), inside.right() - size.width()));
+        y = std::clamp(y, inside.top(), std::max(inside.top(), inside.bottom() - size.height()));
+        return QRectF(QPointF(x, y), size);
+      };
+      const qreal right = at.x() + kGap;
+      const qreal left = at.x() - kGap - size.width();
+      const qreal above = at.y() - kGap - size.height();
+      const qreal below = at.y() + kGap;
+      const std::array<QRectF, 4> places = {within(right, above), within(right, below),
+                                            within(left, above), within(left, below)};
+      const auto free = std::find_if(places.begin(), places.end(), [&](const QRectF& place) {
+        return std::none_of(placed.begin(), placed.end(),
+                            [&](const QRectF& other) { return other.intersects(place); });
+      });
+      const QRectF chosen = free == places.end() ? places.front() : *free;
+      one.label->setPos(chosen.topLeft());
+      placed.push_back(chosen);
+    }
+  }
+
   void fitUp(qreal height) {
     const qreal line = QFontMetricsF(up_.labelsFont()).height() + 2 * kLabelPadding + 2;
     Show(up_, PlotTicks(y_, std::clamp(int(height / line), 2, kMostTicks)));
@@ -152,7 +196,17 @@ class PlotTickFitter : public QObject {
   QCategoryAxis& up_;
   PlotAxis y_;
   QSize fitted_;
+  std::vector<MarkerLabel> labels_;
 };
+
+// PlotTickFitter has no meta-object of its own, so qobject_cast cannot tell it.
+std::vector<PlotTickFitter*> FittersOf(const QChart& chart) {
+  std::vector<PlotTickFitter*> fitters;
+  for (QObject* child : chart.children()) {
+    if (auto* fitter = dynamic_cast<PlotTickFitter*>(child)) fitters.push_back(fitter);
+  }
+  return fitters;
+}
 
 QCategoryAxis* AxisOf(const PlotAxis& axis) {
   auto* drawn = new QCategoryAxis;
@@ -173,8 +227,8 @@ void SetPlotFonts(QChart& chart, const QFont& font) {
     axis->setLabelsFont(font);
     axis->setTitleFont(font);
   }
-  for (QAbstractSeries* series : chart.series()) {
-    if (auto* xy = qobject_cast<QXYSeries*>(series)) xy->setPointLabelsFont(font);
+  for (const PlotTickFitter* fitter : FittersOf(chart)) {
+    for (const auto& one : fitter->labels()) one.label->setFont(font);
   }
 }
 
@@ -239,10 +293,6 @@ std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
     point->append(marker.at.x, marker.at.y);
     point->setName(Text(marker.label));
     point->setMarkerSize(kMarkerSize);
-    // The label is the format itself: Qt Charts puts it beside the point.
-    point->setPointLabelsFormat(Text(marker.label));
-    point->setPointLabelsVisible(true);
-    point->setPointLabelsClipping(false);
     Tag(*point, Role::Marker, 0);
     drawn << point;
   }
@@ -268,7 +318,11 @@ std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
     }
   }
   if (drawn.isEmpty()) chart->legend()->hide();
-  new PlotTickFitter(*chart, tickedAcross ? across : nullptr, plot.x, *up, plot.y);
+  auto* fitter = new PlotTickFitter(*chart, tickedAcross ? across : nullptr, plot.x, *up, plot.y);
+  for (QAbstractSeries* series : drawn) {
+    if (RoleOf(*series) == Role::Marker)
+      fitter->addLabel(*static_cast<QScatterSeries*>(series), series->name());
+  }
   SetPlotFonts(*chart, font);
   return chart;
 }
@@ -287,6 +341,9 @@ void ApplyPlotStyle(QChart& chart, const ChartStyle& style) {
     axis->setTitleBrush(style.text);
     axis->setGridLineColor(style.grid);
     axis->setLinePenColor(style.grid);
+  }
+  for (const PlotTickFitter* fitter : FittersOf(chart)) {
+    for (const auto& one : fitter->labels()) one.label->setBrush(style.text);
   }
   const bool dark = style.background.lightness() < 128;
   const std::array<QColor, 5> colours = {
@@ -321,7 +378,6 @@ void ApplyPlotStyle(QChart& chart, const ChartStyle& style) {
         auto* point = static_cast<QScatterSeries*>(series);
         point->setColor(style.text);
         point->setBorderColor(style.background);
-        point->setPointLabelsColor(style.text);
         break;
       }
     }
@@ -334,9 +390,7 @@ void ApplyPlotFont(QChart& chart, const QFont& font) {
 }
 
 void RefitPlotChart(QChart& chart) {
-  for (QObject* child : chart.children()) {
-    if (auto* fitter = dynamic_cast<PlotTickFitter*>(child)) fitter->refit();
-  }
+  for (PlotTickFitter* fitter : FittersOf(chart)) fitter->refit();
 }
 
 }  // namespace vertora

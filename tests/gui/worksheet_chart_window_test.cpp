@@ -11,7 +11,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTableView>
@@ -85,14 +88,29 @@ int PixelsOf(const QImage& picture, const QColor& colour) {
   return count;
 }
 
-// The markers' labels a chart shows on its plot.
-QStringList MarkerLabels(const QChart& chart) {
+// The markers' labels a chart shows on its plot: the names of the series
+// left out of the legend.
+QStringList MarkerLabels(QChart& chart) {
   QStringList labels;
   for (QAbstractSeries* series : chart.series()) {
-    auto* dots = qobject_cast<QScatterSeries*>(series);
-    if (dots && dots->pointLabelsVisible()) labels << dots->pointLabelsFormat();
+    const QList<QLegendMarker*> entries = chart.legend()->markers(series);
+    if (!entries.isEmpty() && !entries.front()->isVisible()) labels << series->name();
   }
   return labels;
+}
+
+// The texts drawn on the chart beside its points, as a screen shows them.
+QStringList TextsOnPlot(QChart& chart) {
+  QStringList texts;
+  for (QGraphicsItem* item : chart.childItems()) {
+    if (auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item)) {
+      if (chart.plotArea()
+              .adjusted(-1, -1, 1, 1)
+              .contains(text->mapRectToParent(text->boundingRect())))
+        texts << text->text();
+    }
+  }
+  return texts;
 }
 
 // Checks the drawn chart against the plot it draws.
@@ -107,6 +125,10 @@ void ExpectDrawn(const ChartPlot& plot, QChartView& view) {
   for (const PlotMarker& marker : plot.markers)
     expectedLabels << QString::fromStdString(marker.label);
   EXPECT_EQ(MarkerLabels(chart), expectedLabels);
+  QStringList onPlot = TextsOnPlot(chart);
+  onPlot.sort();
+  expectedLabels.sort();
+  EXPECT_EQ(onPlot, expectedLabels) << "each label inside the plot";
   for (const auto& [alignment, axis] :
        {std::pair{Qt::Horizontal, plot.x}, std::pair{Qt::Vertical, plot.y}}) {
     const QList<QAbstractAxis*> axes = chart.axes(alignment);
