@@ -2,14 +2,20 @@
 // names another): from the call to the window shown with its table, and the
 // chart drawn, for long schedules.
 // Targets for 10000 rows: the window shown under 150 ms; the chart drawn
-// under 100 ms.
+// under 100 ms. The statistics scatter of 100,000 pairs with its fitted line:
+// the chart tab shown well under a second.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTableView>
+#include <cmath>
+#include <random>
+#include <variant>
 
+#include "finance/statistics.h"
+#include "finance/worksheet_charts/worksheet_charts.h"
 #include "investment/payment_plan_schedule.h"
 #include "platform/schedule/schedule_chart.h"
 #include "platform/schedule/schedule_window.h"
@@ -86,6 +92,31 @@ void BM_ScheduleChartTabShown(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScheduleChartTabShown)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The Chart key's window for the statistics worksheet's scatter and fit: the
+// window shown on its chart tab, the plot built and painted.
+void BM_StatisticsScatterWindowShown(benchmark::State& state) {
+  std::mt19937 random(16);
+  std::normal_distribution<double> noise(0, 3);
+  DataSet data;
+  for (int k = 0; k < state.range(0); ++k) {
+    data.x.push_back(k * 0.01);
+    data.y.push_back(2 + 0.5 * k * 0.01 + noise(random));
+  }
+  const ChartOutcome outcome = StatisticsChart(data, RegressionModel::Linear, 5, NAN);
+  const Schedule* schedule = std::get_if<Schedule>(&outcome);
+  if (schedule == nullptr) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  for (auto _ : state) {
+    ScheduleWindow window(*schedule, nullptr);
+    window.showView(ScheduleView::Chart);
+    window.show();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_StatisticsScatterWindowShown)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vertora

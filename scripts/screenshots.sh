@@ -8,6 +8,9 @@
 #   schedule-table.png, schedule-chart.png  the schedule window with a
 #     360-row dated schedule on the virtual display, also copied to docs/
 #     for README, as is 371.png (time value of money) as worksheet-tvm.png
+#   worksheet-<form>-chart.png, worksheet-<form>-chart-dark.png  each
+#     worksheet's Chart key window (and its table); the NPV profile, the
+#     statistics fit and the break-even chart also copied to docs/
 # VERTORA_BUILD_DIR chooses the build directory (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,4 +52,6 @@ cp "$out/schedule-table.png" "$out/schedule-chart.png" "$out/what-if-table.png" 
   "$out/what-if-chart.png" "$out/compare-table.png" "$out/compare-chart.png" \
   "$out/tape-window.png" docs/
 cp "$out/371.png" docs/worksheet-tvm.png
+cp "$out/worksheet-cash_flows-chart.png" "$out/worksheet-statistics-chart.png" \
+  "$out/worksheet-break_even-chart.png" docs/
 echo "Pictures in $out"

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/schedule/plot_chart.h"
+
 namespace vertora {
 namespace {
 
@@ -34,43 +36,6 @@ constexpr char kOneOfManyLines[] = "one-of-many";
 
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// More columns than any screen gives a plot: a line of more points than
-// this draws no detail the eye could see, only the time and memory it costs.
-constexpr std::size_t kMostColumns = 4096;
-
-// A line of any length as at most two points a column: the lowest and the
-// highest of each run of neighbouring points, in their order, so that every
-// peak and trough stays where it was.
-QList<QPointF> DrawnPoints(const std::vector<ChartPoint>& points) {
-  QList<QPointF> drawn;
-  if (points.size() <= 2 * kMostColumns) {
-    drawn.reserve(static_cast<qsizetype>(points.size()));
-    for (const ChartPoint& point : points) drawn << QPointF(point.x, point.y);
-    return drawn;
-  }
-  drawn.reserve(2 * kMostColumns + 2);
-  const auto add = [&drawn](const ChartPoint& point) {
-    if (drawn.isEmpty() || drawn.back() != QPointF(point.x, point.y)) {
-      drawn << QPointF(point.x, point.y);
-    }
-  };
-  add(points.front());  // the ends keep the line's span
-  const std::size_t run = (points.size() + kMostColumns - 1) / kMostColumns;
-  for (std::size_t first = 0; first < points.size(); first += run) {
-    const auto begin = points.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto end =
-        points.begin() + static_cast<std::ptrdiff_t>(std::min(first + run, points.size()));
-    const auto [low, high] = std::minmax_element(
-        begin, end, [](const ChartPoint& a, const ChartPoint& b) { return a.y < b.y; });
-    const auto firstOfTwo = std::min(low, high);
-    const auto secondOfTwo = std::max(low, high);
-    add(*firstOfTwo);
-    add(*secondOfTwo);
-  }
-  add(points.back());
-  return drawn;
 }
 
 // The width a label takes as Qt Charts measures it: in a text document
@@ -212,6 +177,10 @@ void SetFonts(QChart& chart, const QFont& font) {
 }
 
 void Refit(QChart& chart) {
+  if (IsPlotChart(chart)) {
+    RefitPlotChart(chart);
+    return;
+  }
   // LabelFitter has no meta-object of its own, so qobject_cast cannot tell it.
   for (QObject* child : chart.children()) {
     if (auto* fitter = dynamic_cast<LabelFitter*>(child)) fitter->refit();
@@ -219,6 +188,43 @@ void Refit(QChart& chart) {
 }
 
 }  // namespace
+
+// More columns than any screen gives a plot: a line of more points than
+// this draws no detail the eye could see, only the time and memory it costs.
+constexpr std::size_t kMostColumns = 4096;
+
+// A line of any length as at most two points a column: the lowest and the
+// highest of each run of neighbouring points, in their order, so that every
+// peak and trough stays where it was.
+QList<QPointF> DrawnPoints(const std::vector<ChartPoint>& points) {
+  QList<QPointF> drawn;
+  if (points.size() <= 2 * kMostColumns) {
+    drawn.reserve(static_cast<qsizetype>(points.size()));
+    for (const ChartPoint& point : points) drawn << QPointF(point.x, point.y);
+    return drawn;
+  }
+  drawn.reserve(2 * kMostColumns + 2);
+  const auto add = [&drawn](const ChartPoint& point) {
+    if (drawn.isEmpty() || drawn.back() != QPointF(point.x, point.y)) {
+      drawn << QPointF(point.x, point.y);
+    }
+  };
+  add(points.front());  // the ends keep the line's span
+  const std::size_t run = (points.size() + kMostColumns - 1) / kMostColumns;
+  for (std::size_t first = 0; first < points.size(); first += run) {
+    const auto begin = points.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end =
+        points.begin() + static_cast<std::ptrdiff_t>(std::min(first + run, points.size()));
+    const auto [low, high] = std::minmax_element(
+        begin, end, [](const ChartPoint& a, const ChartPoint& b) { return a.y < b.y; });
+    const auto firstOfTwo = std::min(low, high);
+    const auto secondOfTwo = std::max(low, high);
+    add(*firstOfTwo);
+    add(*secondOfTwo);
+  }
+  add(points.back());
+  return drawn;
+}
 
 ChartStyle ChartStyle::FromPalette(const QPalette& palette) {
   const bool dark = palette.color(QPalette::Window).lightness() < 128;
@@ -365,6 +371,10 @@ std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QF
 }
 
 void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
+  if (IsPlotChart(chart)) {
+    ApplyPlotStyle(chart, style);
+    return;
+  }
   chart.setBackgroundBrush(style.background);
   chart.setBackgroundPen(Qt::NoPen);
   chart.setTitleBrush(style.text);
@@ -391,6 +401,10 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
 }
 
 void ApplyChartFont(QChart& chart, const QFont& font) {
+  if (IsPlotChart(chart)) {
+    ApplyPlotFont(chart, font);
+    return;
+  }
   SetFonts(chart, font);
   Refit(chart);
 }
@@ -398,6 +412,14 @@ void ApplyChartFont(QChart& chart, const QFont& font) {
 std::vector<NamedChart> ScheduleCharts(const Schedule& schedule, const QFont& font) {
   std::vector<NamedChart> charts;
   if (!HasChart(schedule)) return charts;
+  // A worksheet's pictures, one above the other, each named by its title.
+  if (!schedule.chart.plots.empty()) {
+    for (const ChartPlot& plot : schedule.chart.plots) {
+      const QString name = plot.title.empty() ? QStringLiteral("Chart") : Text(plot.title);
+      charts.push_back({PlotChart(plot, font), name});
+    }
+    return charts;
+  }
   const ScheduleChartFigures figures = ChartFigures(schedule);
   if (schedule.chart.lines) {
     charts.push_back({LinesChart(figures, font), QStringLiteral("What-if chart")});

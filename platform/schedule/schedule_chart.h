@@ -9,7 +9,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPalette>
+#include <QPointF>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -34,6 +36,10 @@ struct ChartStyle {
   static ChartStyle FromPalette(const QPalette& palette);
   static ChartStyle ForPaper();
 };
+
+// A line of any length as at most two points a column of any screen: the
+// lowest and the highest of each run of neighbouring points, in order.
+QList<QPointF> DrawnPoints(const std::vector<ChartPoint>& points);
 
 // The two charts, built anew in `font`; each is empty of series when the
 // schedule has no column for it. Their labels follow the plot's size. The
