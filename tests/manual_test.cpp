@@ -173,7 +173,9 @@ TEST(Manual, WritesEveryPageIntoItsFolderOnlyAndSaysWhyNot) {
   EXPECT_NE(onFile.err.find("a_file"), std::string::npos) << onFile.err;
   const CalcRun mixed = Calc({"--manual", dir.string(), "--list"});
   EXPECT_EQ(mixed.status, 2);
-  EXPECT_EQ(mixed.err, "vertora-calc: --list and --manual exclude one another\n");
+  EXPECT_EQ(mixed.err,
+            "vertora-calc: --list, --describe, --batch, --verify, --manual and CLASS exclude one "
+            "another\n");
   std::filesystem::remove_all(dir);
 }
 

@@ -305,7 +305,9 @@ TEST(ResultInView, AfterEachSectionTheFocusIsInViewAndEveryWindowOnScreen) {
       };
       ModalDriver driver;
       driver.closeOtherMessagesByKey();
-      if (std::ranges::find(kOpenSchedules, form->className) != std::end(kOpenSchedules)) {
+      // A worksheet's Chart key opens its picture in a schedule window too.
+      if (std::ranges::find(kOpenSchedules, form->className) != std::end(kOpenSchedules) ||
+          section.name == "chart") {
         driver.expect(
             "the schedule", [](QWidget* w) { return qobject_cast<ScheduleWindow*>(w) != nullptr; },
             onScreen);
