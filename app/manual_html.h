@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "report/html_text.h"
+
 namespace vertora {
 
 inline constexpr std::string_view kManualIndexName = "index.html";
-
-// Text made safe for HTML content and attribute values.
-std::string HtmlEscaped(std::string_view text);
 
 // A whole HTML5 document in UTF-8: `title` escaped, `body` as given, and
 // `script` (trusted, may be empty) at the end of the body.

@@ -1,5 +1,7 @@
 #include "report/schedule_export.h"
 
+#include "report/html_text.h"
+
 namespace vertora {
 namespace {
 
@@ -50,34 +52,13 @@ void AppendOnOneLine(std::string& out, const std::string& cell) {
   for (const char c : cell) out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
 }
 
-void AppendEscaped(std::string& out, const std::string& text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
 void AppendHtmlRow(std::string& out, const std::vector<std::string>& cells, const char* tag) {
   out += "<tr>";
   for (const std::string& cell : cells) {
     out += '<';
     out += tag;
     out += '>';
-    AppendEscaped(out, cell);
+    out += HtmlEscaped(cell);
     out += "</";
     out += tag;
     out += '>';
