@@ -1,6 +1,7 @@
 // What a result field may hold: "NaN", nothing yet, or FormatResult's text
 // in the field's format (finite: optional '-', digits, '.', exactly the
-// format's decimals; otherwise one of the runtime's "1.#INF" renderings).
+// format's decimals; otherwise one of the runtime's "1.#INF" renderings), or
+// a figure too large to show to its decimals, to 15 significant digits.
 // Shared by the fuzz targets and the GUI monkey test.
 #pragma once
 
@@ -47,8 +48,20 @@ inline bool IsFiniteResultText(ResultFormat format, std::u16string_view text) {
   return text.size() - point - 1 == static_cast<size_t>(DecimalsOf(format));
 }
 
+// A figure of doubles at 10^15 or more: a whole number to 15 significant
+// digits, "2670033591960350000000000000000000000000000".
+inline bool IsLargeFigureText(std::u16string_view text) {
+  if (text.starts_with(u'-')) text.remove_prefix(1);
+  if (text.size() < 16 || text.front() == u'0') return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9' || (i >= 15 && text[i] != u'0')) return false;
+  }
+  return true;
+}
+
 inline bool IsFormatResultText(ResultFormat format, std::u16string_view text) {
-  return IsFiniteResultText(format, text) || IsNonFiniteResultText(format, text);
+  return IsFiniteResultText(format, text) || IsNonFiniteResultText(format, text) ||
+         IsLargeFigureText(text);
 }
 
 // Any text a press may leave in a result field; "" until the first press.

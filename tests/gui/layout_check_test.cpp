@@ -288,6 +288,8 @@ TEST(ResultInView, AfterEachSectionTheFocusIsInViewAndEveryWindowOnScreen) {
   QStringList faults;
   for (const FormSpec* form : AllForms()) {
     for (const Section& section : form->sections) {
+      // A Chart key opens no result but a picture: WorksheetChartWindow checks those.
+      if (section.name == "chart") continue;
       OpenForm open(form->className);
       ShowActive(open.window());
       for (const Input& input : section.inputs) {
@@ -305,9 +307,7 @@ TEST(ResultInView, AfterEachSectionTheFocusIsInViewAndEveryWindowOnScreen) {
       };
       ModalDriver driver;
       driver.closeOtherMessagesByKey();
-      // A worksheet's Chart key opens its picture in a schedule window too.
-      if (std::ranges::find(kOpenSchedules, form->className) != std::end(kOpenSchedules) ||
-          section.name == "chart") {
+      if (std::ranges::find(kOpenSchedules, form->className) != std::end(kOpenSchedules)) {
         driver.expect(
             "the schedule", [](QWidget* w) { return qobject_cast<ScheduleWindow*>(w) != nullptr; },
             onScreen);
