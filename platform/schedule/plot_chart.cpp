@@ -332,16 +332,7 @@ bool IsPlotChart(const QChart& chart) {
 }
 
 void ApplyPlotStyle(QChart& chart, const ChartStyle& style) {
-  chart.setBackgroundBrush(style.background);
-  chart.setBackgroundPen(Qt::NoPen);
-  chart.setTitleBrush(style.text);
-  chart.legend()->setLabelColor(style.text);
-  for (QAbstractAxis* axis : chart.axes()) {
-    axis->setLabelsColor(style.text);
-    axis->setTitleBrush(style.text);
-    axis->setGridLineColor(style.grid);
-    axis->setLinePenColor(style.grid);
-  }
+  ApplyFrameStyle(chart, style);
   for (const PlotTickFitter* fitter : FittersOf(chart)) {
     for (const auto& one : fitter->labels()) one.label->setBrush(style.text);
   }

@@ -370,11 +370,7 @@ std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QF
   return chart;
 }
 
-void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
-  if (IsPlotChart(chart)) {
-    ApplyPlotStyle(chart, style);
-    return;
-  }
+void ApplyFrameStyle(QChart& chart, const ChartStyle& style) {
   chart.setBackgroundBrush(style.background);
   chart.setBackgroundPen(Qt::NoPen);
   chart.setTitleBrush(style.text);
@@ -385,6 +381,14 @@ void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
     axis->setGridLineColor(style.grid);
     axis->setLinePenColor(style.grid);
   }
+}
+
+void ApplyChartStyle(QChart& chart, const ChartStyle& style) {
+  if (IsPlotChart(chart)) {
+    ApplyPlotStyle(chart, style);
+    return;
+  }
+  ApplyFrameStyle(chart, style);
   for (QAbstractSeries* series : chart.series()) {
     if (auto* line = qobject_cast<QLineSeries*>(series)) {
       const QColor color =

@@ -51,6 +51,8 @@ std::unique_ptr<QChart> YearlyChart(const ScheduleChartFigures& figures, const Q
 std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QFont& font);
 // Colours a chart built above.
 void ApplyChartStyle(QChart& chart, const ChartStyle& style);
+// What every chart colours alike: background, title, legend and axes.
+void ApplyFrameStyle(QChart& chart, const ChartStyle& style);
 // Sets the chart's texts in `font` (titles bold) and fits the labels again.
 void ApplyChartFont(QChart& chart, const QFont& font);
 
