@@ -219,14 +219,7 @@ QCategoryAxis* AxisOf(const PlotAxis& axis) {
 }
 
 void SetPlotFonts(QChart& chart, const QFont& font) {
-  QFont bold = font;
-  bold.setBold(true);
-  chart.setTitleFont(bold);
-  chart.legend()->setFont(font);
-  for (QAbstractAxis* axis : chart.axes()) {
-    axis->setLabelsFont(font);
-    axis->setTitleFont(font);
-  }
+  SetFrameFonts(chart, font);
   for (const PlotTickFitter* fitter : FittersOf(chart)) {
     for (const auto& one : fitter->labels()) one.label->setFont(font);
   }

@@ -165,7 +165,9 @@ void AddAxes(QChart& chart, const QList<QAbstractSeries*>& series, const QString
   new LabelFitter(chart, *across, std::move(ticks), *figures, std::move(values));
 }
 
-void SetFonts(QChart& chart, const QFont& font) {
+}  // namespace
+
+void SetFrameFonts(QChart& chart, const QFont& font) {
   QFont bold = font;
   bold.setBold(true);
   chart.setTitleFont(bold);
@@ -175,6 +177,8 @@ void SetFonts(QChart& chart, const QFont& font) {
     axis->setTitleFont(font);
   }
 }
+
+namespace {
 
 void Refit(QChart& chart) {
   if (IsPlotChart(chart)) {
@@ -292,7 +296,7 @@ std::unique_ptr<QChart> BalanceChart(const ScheduleChartFigures& figures, const 
         *chart, series, Text(figures.timeAxisTitle), low, high,
         [figures](int most) { return TimeTicks(figures, most); }, figuresUp);
   }
-  SetFonts(*chart, font);
+  SetFrameFonts(*chart, font);
   return chart;
 }
 
@@ -313,7 +317,7 @@ std::unique_ptr<QChart> YearlyChart(const ScheduleChartFigures& figures, const Q
   if (series->count() == 0) {
     delete series;
     chart->setTitle({});
-    SetFonts(*chart, font);
+    SetFrameFonts(*chart, font);
     return chart;
   }
   chart->addSeries(series);
@@ -325,7 +329,7 @@ std::unique_ptr<QChart> YearlyChart(const ScheduleChartFigures& figures, const Q
       std::max(0.5, qreal(figures.bars.size()) - 0.5),
       [figures](int most) { return BarTicks(figures, most); }, sums);
   for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) axis->setGridLineVisible(false);
-  SetFonts(*chart, font);
+  SetFrameFonts(*chart, font);
   return chart;
 }
 
@@ -366,7 +370,7 @@ std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QF
   values->setRange(bottom, top);
   across->applyNiceNumbers();
   values->applyNiceNumbers();
-  SetFonts(*chart, font);
+  SetFrameFonts(*chart, font);
   return chart;
 }
 
@@ -409,7 +413,7 @@ void ApplyChartFont(QChart& chart, const QFont& font) {
     ApplyPlotFont(chart, font);
     return;
   }
-  SetFonts(chart, font);
+  SetFrameFonts(chart, font);
   Refit(chart);
 }
 

@@ -53,6 +53,8 @@ std::unique_ptr<QChart> LinesChart(const ScheduleChartFigures& figures, const QF
 void ApplyChartStyle(QChart& chart, const ChartStyle& style);
 // What every chart colours alike: background, title, legend and axes.
 void ApplyFrameStyle(QChart& chart, const ChartStyle& style);
+// What every chart sets in `font` alike: the title (bold), legend and axes.
+void SetFrameFonts(QChart& chart, const QFont& font);
 // Sets the chart's texts in `font` (titles bold) and fits the labels again.
 void ApplyChartFont(QChart& chart, const QFont& font);
 
