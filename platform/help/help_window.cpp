@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextDocument>
@@ -32,12 +33,21 @@ QString NotFoundPage(const QString& page) {
       .arg(page.toHtmlEscaped(), QString::fromLatin1(kContentsPage));
 }
 
+// The pages' own style and search script are for browsers; this window takes
+// the desktop's font and palette, and has a search of its own. Qt's rich
+// text reads neither system colours such as Canvas nor scripts.
+QString ForTheWindow(const std::string& html) {
+  static const QRegularExpression browserOnly(QStringLiteral("<(style|script)>.*?</\\1>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+  return QString::fromStdString(html).remove(browserOnly);
+}
+
 QString PageHtml(const QString& page) {
-  if (page == QLatin1String(kContentsPage)) return QString::fromStdString(ManualIndexHtml());
+  if (page == QLatin1String(kContentsPage)) return ForTheWindow(ManualIndexHtml());
   if (page == QLatin1String(kKeysPage)) return KeysPageHtml();
   if (page.endsWith(QLatin1String(".html"))) {
     const std::string html = ManualPageHtml(page.chopped(5).toStdString());
-    if (!html.empty()) return QString::fromStdString(html);
+    if (!html.empty()) return ForTheWindow(html);
   }
   return NotFoundPage(page);
 }

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
 
 #include "app/catalogue.h"
 #include "app/manual.h"
@@ -67,6 +69,9 @@ TEST(Help, F1OpensThePageOfTheFormInFront) {
     const QString caption = QString::fromUtf8(form.description->caption.data(),
                                               qsizetype(form.description->caption.size()));
     EXPECT_TRUE(help->browser()->toPlainText().contains(caption)) << caption.toStdString();
+    // The page's browser style (system colours Qt cannot read) must not paint it over.
+    EXPECT_EQ(help->browser()->document()->rootFrame()->frameFormat().background().style(),
+              Qt::NoBrush);
   }
 }
 
