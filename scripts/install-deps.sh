@@ -15,6 +15,7 @@ packages=(
   libboost-dev                       # Boost.Multiprecision: exact reference for the annuity tests
   fonts-liberation                   # metric-compatible stand-in for Arial
   xvfb xauth                         # screenshots on a virtual display
+  qt6ct                              # layout tests under the settings tool's theme, font and palette
   at-spi2-core dbus python3-pyatspi  # accessibility test: the AT-SPI bus and a client that walks its tree
   librsvg2-bin                       # icon sizes rendered from the SVG at build time
   desktop-file-utils appstream       # validating the desktop file and AppStream metainfo
