@@ -1,6 +1,7 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vertora {
 
@@ -68,26 +69,27 @@ bool CsvReader::next() {
 bool CsvReader::nextInChunk() {
   const char* const begin = chunk_.data() + chunkPos_;
   // Past the limit the byte-by-byte path reports the record as too long.
-  const char* const stop = begin + std::min(chunkEnd_ - chunkPos_, maxRecordBytes_);
-  const char* cellStart = begin;
-  for (const char* p = begin; p != stop; ++p) {
-    if (*p == ',') {
-      cells_.emplace_back(cellStart, p - cellStart);
-      cellStart = p + 1;
-    } else if (*p == '\n') {
-      const char* cellEnd = p;
-      if (cellEnd != cellStart && cellEnd[-1] == '\r') --cellEnd;  // CRLF
-      cells_.emplace_back(cellStart, cellEnd - cellStart);
-      blank_ = cellEnd == begin;
-      chunkPos_ += p + 1 - begin;
-      ++nextLine_;
-      return true;
-    } else if (*p == '"') {
-      break;
-    }
+  const std::size_t room = std::min(chunkEnd_ - chunkPos_, maxRecordBytes_);
+  // memchr scans a word at a time: find the line, refuse quotes, then split.
+  const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', room));
+  if (lineEnd == nullptr || std::memchr(begin, '"', lineEnd - begin) != nullptr) {
+    cells_.clear();
+    return false;
   }
+  const char* cellEnd = lineEnd;
+  if (cellEnd != begin && cellEnd[-1] == '\r') --cellEnd;  // CRLF
   cells_.clear();
-  return false;
+  const char* cellStart = begin;
+  while (const auto* comma =
+             static_cast<const char*>(std::memchr(cellStart, ',', cellEnd - cellStart))) {
+    cells_.emplace_back(cellStart, comma - cellStart);
+    cellStart = comma + 1;
+  }
+  cells_.emplace_back(cellStart, cellEnd - cellStart);
+  blank_ = cellEnd == begin;
+  chunkPos_ += lineEnd + 1 - begin;
+  ++nextLine_;
+  return true;
 }
 
 void CsvReader::nextByBytes() {
