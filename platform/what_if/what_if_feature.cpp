@@ -10,6 +10,7 @@ namespace {
 template <typename CommandDialog>
 void Open(QtDialogHost& host, const FormSpec& form) {
   CommandDialog dialog(host, form, host.widget()->window());
+  AddFeaturesToFormDialog(dialog, host, form);
   dialog.exec();
 }
 
