@@ -4,6 +4,7 @@
 
 #include "economics/economics_forms.h"
 #include "finance/financial_forms.h"
+#include "forms/field_keys.h"
 #include "investment/investment_forms.h"
 #include "ratios/ratio_forms.h"
 
@@ -44,6 +45,17 @@ const InputHelp* InputHelpOf(const FormHelp& help, std::string_view inputName) {
     if (NameMatches(input.name, inputName)) return &input;
   }
   return nullptr;
+}
+
+std::vector<FieldWants> InputWants(const FormSpec& form) {
+  std::vector<FieldWants> wanted;
+  const FormHelp* help = HelpOf(form);
+  if (help == nullptr) return wanted;
+  for (const Input* input : DistinctInputs(form)) {
+    const InputHelp* words = InputHelpOf(*help, input->name);
+    if (words != nullptr && !words->wants.empty()) wanted.push_back({input->id, words->wants});
+  }
+  return wanted;
 }
 
 const ResultHelp* ResultHelpOf(const FormHelp& help, std::string_view resultName) {

@@ -1,6 +1,7 @@
 #include "platform/help/help_feature.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,16 @@ QMenu* HelpMenuOf(QMenuBar* bar) {
   return bar->addMenu(QStringLiteral("&Help"));
 }
 
+// F1 over `window` (a schedule or a dialog opened from the form): the
+// form's page opens over it, and it stays open.
+QAction* FormHelpAction(QWidget* window, const FormSpec& form) {
+  auto* help = new QAction(kFormHelpText, window);
+  help->setShortcut(kHelpKeys);
+  QObject::connect(help, &QAction::triggered, window,
+                   [window, &form] { ShowFormHelp(form.className, window); });
+  return help;
+}
+
 class HelpFeature : public WindowFeature {
  public:
   void addToFormWindow(QtDialogHost& host, const FormSpec& form) override {
@@ -36,19 +47,20 @@ class HelpFeature : public WindowFeature {
                      [window, &form] { ShowFormHelp(form.className, window); });
   }
 
-  // In the schedule's own Help menu: the page opens over it, and the
-  // schedule stays open.
+  // In the schedule's own Help menu.
   void addToScheduleWindow(ScheduleWindow& schedule, QtDialogHost& /*host*/,
                            const FormSpec& form) override {
-    auto* help = new QAction(kFormHelpText, &schedule);
-    help->setShortcut(kHelpKeys);
-    QObject::connect(help, &QAction::triggered, &schedule,
-                     [&schedule, &form] { ShowFormHelp(form.className, &schedule); });
+    QAction* help = FormHelpAction(&schedule, form);
     if (QMenuBar* bar = MenuBarOf(&schedule)) {
       HelpMenuOf(bar)->addAction(help);
     } else {
       schedule.addAction(help);
     }
+  }
+
+  // What-if, goal seek and Compare work on the form: F1 there opens its page.
+  void addToFormDialog(QDialog& dialog, QtDialogHost& /*host*/, const FormSpec& form) override {
+    dialog.addAction(FormHelpAction(&dialog, form));
   }
 };
 

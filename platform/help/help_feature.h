@@ -1,5 +1,6 @@
 // Help in every window: F1 opens the manual's page of the form, from its
-// window and from the schedule window it opens; the selector's Help menu
+// window, from the schedule window it opens and from the dialogs its
+// features open over it (what-if, goal seek, Compare); the selector's Help menu
 // opens the contents and the page of keys.
 #pragma once
 

@@ -63,6 +63,20 @@ QPointer<HelpWindow>& TheHelpWindow() {
   return window;
 }
 
+// When `window`, a dialog opened over another window, closes, the help goes
+// over that other window as it was: closing goal seek, say, leaves open the
+// page being read (a child window would go with its dialog).
+void StayOpenAfter(QWidget* window, HelpWindow* help) {
+  auto* dialog = qobject_cast<QDialog*>(window);
+  if (dialog == nullptr || dialog->parentWidget() == nullptr) return;
+  QObject::connect(dialog, &QDialog::finished, help, [dialog, help] {
+    if (help->parentWidget() != dialog) return;
+    const bool shown = help->isVisible();
+    help->setParent(dialog->parentWidget()->window(), help->windowFlags());
+    if (shown) help->show();
+  });
+}
+
 }  // namespace
 
 ManualBrowser::ManualBrowser(QWidget* parent) : QTextBrowser(parent) {
@@ -215,11 +229,13 @@ void HelpWindow::openForm(const QListWidgetItem* item) {
 HelpWindow* ShowHelpPage(const QString& page, QWidget* owner) {
   QWidget* window = owner != nullptr ? owner->window() : nullptr;
   QPointer<HelpWindow>& help = TheHelpWindow();
+  // Over the window that asked, so that a modal window there leaves it usable.
   if (help == nullptr) {
     help = new HelpWindow(window);
+    StayOpenAfter(window, help);
   } else if (help->parentWidget() != window) {
-    // Over the window that asked, so that a modal window there leaves it usable.
     help->setParent(window, help->windowFlags());
+    StayOpenAfter(window, help);
   }
   help->showPage(page);
   // On the page, for a screen reader to read it.

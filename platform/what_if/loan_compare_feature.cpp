@@ -15,10 +15,13 @@ QKeySequence CompareKeys() {
 
 // The window's one compare dialog, made when first asked for, shown and
 // brought to the front.
-void OpenLoanCompare(QtDialogHost& host) {
+void OpenLoanCompare(QtDialogHost& host, const FormSpec& form) {
   QWidget* window = host.widget()->window();
   auto* dialog = window->findChild<LoanCompareDialog*>(QString(), Qt::FindDirectChildrenOnly);
-  if (dialog == nullptr) dialog = new LoanCompareDialog(host, window);
+  if (dialog == nullptr) {
+    dialog = new LoanCompareDialog(host, window);
+    AddFeaturesToFormDialog(*dialog, host, form);
+  }
   if (dialog->isVisible()) {
     dialog->raise();  // from behind the planner
   } else {
@@ -29,16 +32,16 @@ void OpenLoanCompare(QtDialogHost& host) {
 
 class LoanCompareFeature : public WindowFeature {
  public:
-  void addToFormWindow(QtDialogHost& host, const FormSpec& /*form*/) override {
+  void addToFormWindow(QtDialogHost& host, const FormSpec& form) override {
     AddWindowCommand(host.widget()->window(), QString::fromLatin1(kCompareText), CompareKeys(),
-                     [&host] { OpenLoanCompare(host); });
+                     [&host, &form] { OpenLoanCompare(host, form); });
   }
 
   // The schedule closes, then the dialog opens beside the planner.
   void addToScheduleWindow(ScheduleWindow& schedule, QtDialogHost& host,
-                           const FormSpec& /*form*/) override {
+                           const FormSpec& form) override {
     schedule.addFormCommand(QString::fromLatin1(kCompareText), CompareKeys(), host.widget(),
-                            [&host] { OpenLoanCompare(host); });
+                            [&host, &form] { OpenLoanCompare(host, form); });
   }
 };
 

@@ -7,10 +7,15 @@
 namespace vertora {
 namespace {
 
+// Once the dialog closes, the keyboard comes back to the form's window, as
+// a window manager would give it, and also where there is none to do so.
 template <typename CommandDialog>
 void Open(QtDialogHost& host, const FormSpec& form) {
-  CommandDialog dialog(host, form, host.widget()->window());
+  QWidget* window = host.widget()->window();
+  CommandDialog dialog(host, form, window);
+  AddFeaturesToFormDialog(dialog, host, form);
   dialog.exec();
+  if (window->isVisible()) window->activateWindow();
 }
 
 // The two commands: their text, shortcut and what opens their dialog over

@@ -28,7 +28,8 @@ struct ListedCommandKeys {
 };
 inline constexpr ListedCommandKeys kListedCommandKeys[] = {
     {kHelpKeys, "Help: the manual's page of the form, or its contents",
-     "the selector, a form's window and its schedule window"},
+     "the selector, a form's window, its schedule window and its what-if, goal seek and "
+     "Compare dialogs"},
     {kExplainKeys, "Explain the figures of the last press", "a form's window"},
     {kSaveAsKeys, "Save As", "a form's window, the schedule and tape windows"},
     {kCloseKeys, "Close", "the schedule and tape windows"},

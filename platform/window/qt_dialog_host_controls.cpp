@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/form_help.h"
 #include "app/selection_pages.h"
 #include "forms/calculator_form.h"
 #include "platform/window/access_keys.h"
@@ -75,6 +76,20 @@ QString SectionTitle(const DialogTemplate& tmpl, const Section& section) {
   return section.results.empty()
              ? QString()
              : QString::fromStdString(FieldLabel(tmpl, section.results.front().id));
+}
+
+// What each input wants, in the manual's words: its tooltip, and what a
+// screen reader says after its label. Words beside the field on how to
+// type it follow them.
+void DescribeInputs(const QtDialogHost& host, const FormSpec& form) {
+  for (const FieldWants& field : InputWants(form)) {
+    QWidget* widget = host.control(field.id);
+    if (widget == nullptr) continue;
+    QString text = QString::fromUtf8(field.wants.data(), qsizetype(field.wants.size()));
+    if (!widget->toolTip().isEmpty()) text += u'\n' + widget->toolTip();
+    widget->setToolTip(text);
+    widget->setAccessibleDescription(text);
+  }
 }
 
 // The radio last checked in each window's radio group, by template, for
@@ -167,7 +182,7 @@ void QtDialogHost::wireWidget(const ControlTemplate& control, QWidget* widget, Q
 // A screen reader says each field's label with it: the text beside it (its
 // buddy, so a mnemonic there reaches the field), else the title of the
 // group box around it, else the window's caption. A radio says its text
-// as written, not as wrapped.
+// as written, not as wrapped. An input's description says what it wants.
 void QtDialogHost::nameFields() {
   const DialogTemplate& tmpl = dialog_.dialogTemplate();
   for (size_t i = 0; i < tmpl.controls.size(); ++i) {
@@ -205,6 +220,7 @@ void QtDialogHost::nameFields() {
         break;
     }
   }
+  if (const FormSpec* description = form()) DescribeInputs(*this, *description);
 }
 
 // Every section of a form with several has an OK of its own: each says

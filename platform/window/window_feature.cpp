@@ -39,6 +39,11 @@ std::vector<WindowFeature*> WindowFeaturesFor(const FormSpec& form) {
   return serving;
 }
 
+void AddFeaturesToFormDialog(QDialog& dialog, QtDialogHost& host, const FormSpec& form) {
+  for (WindowFeature* feature : WindowFeaturesFor(form))
+    feature->addToFormDialog(dialog, host, form);
+}
+
 QAction* AddWindowCommand(QWidget* window, const QString& text, const QKeySequence& keys,
                           std::function<void()> run) {
   auto* action = new QAction(text, window);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QWidget;
 
 namespace vertora {
@@ -35,6 +36,11 @@ class WindowFeature {
   // it (ScheduleWindow::addFormCommand) or content.
   virtual void addToScheduleWindow(ScheduleWindow& /*schedule*/, QtDialogHost& /*host*/,
                                    const FormSpec& /*form*/) {}
+  // A dialog a feature opens over the form's window (what-if, goal seek,
+  // Compare), once, before it first shows (AddFeaturesToFormDialog): add
+  // what serves it too, such as F1.
+  virtual void addToFormDialog(QDialog& /*dialog*/, QtDialogHost& /*host*/,
+                               const FormSpec& /*form*/) {}
 
   // A user's press of a section's button. Every feature is asked first;
   // one that says no stops the press before any feature acts on it.
@@ -60,6 +66,9 @@ WindowFeature* RegisterWindowFeature(std::unique_ptr<WindowFeature> feature,
 void UnregisterWindowFeature(const WindowFeature* feature);
 // The features that serve `form`, in the order they were registered.
 std::vector<WindowFeature*> WindowFeaturesFor(const FormSpec& form);
+// Asks every feature that serves `form` to add to `dialog`, which a feature
+// has just made over the window of `host`.
+void AddFeaturesToFormDialog(QDialog& dialog, QtDialogHost& host, const FormSpec& form);
 
 // A command of a form's window: a shortcut while the window is active, and
 // an entry of its context menu.

@@ -7,9 +7,10 @@ input and result field must carry its label as its name, every drop-down
 too (the labels come from `vertora-calc --describe`), and the OKs of a form
 of several sections each a name of their own; Tab must reach every result
 field and every radio group. After a solve the focus is on the solved
-field, after a message on the field it was about, its text selected. Run by
-atspi_walk.sh inside its own display and session bus; exits 77 when the
-AT-SPI bus is not there.
+field, after a message on the field it was about, its text selected. The
+what-if table and goal seek dialogs open from a form by their keys, their
+drop-downs named by their labels. Run by atspi_walk.sh inside its own
+display and session bus; exits 77 when the AT-SPI bus is not there.
 
 Usage: atspi_walk.py VERTORA VERTORA-CALC
 """
@@ -103,6 +104,19 @@ def button(window, name):
 
 def key(keysym):
     pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+CTRL_SHIFT = (1 << int(pyatspi.MODIFIER_CONTROL)) | (1 << int(pyatspi.MODIFIER_SHIFT))
+
+
+def chord(modifiers, keysym):
+    """A key pressed with modifiers held: pyatspi sends one keysym at a
+    time, so the modifiers are locked round it, and always unlocked."""
+    pyatspi.Registry.generateKeyboardEvent(modifiers, None, pyatspi.KEY_LOCKMODIFIERS)
+    try:
+        key(keysym)
+    finally:
+        pyatspi.Registry.generateKeyboardEvent(modifiers, None, pyatspi.KEY_UNLOCKMODIFIERS)
 
 
 def identity(node):
@@ -240,6 +254,13 @@ SOLVES = {
                                           "Annual coupon rate %": "5.75", "Clean price per 100": "95"},
                                          "Solve yield", "Annual yield %"),
 }
+# The form whose window opens the what-if dialogs by their keys (with Ctrl
+# and Shift): each dialog's caption, its key, the labels naming its
+# drop-downs, and whether its first drop-down lists the form's fields.
+WHAT_IF_FORM = "2. ROA (Return on Assets)"
+WHAT_IF_DIALOGS = (("What-if table", 0x74, ("Row input", "Column input"), True),  # Ctrl+Shift+T
+                   ("Goal seek", 0x67, ("Result", "Input to change"), False))  # Ctrl+Shift+G
+
 # Forms where a field is given a text its rule rejects: the figures, the key
 # to press, the field the message is about.
 BOND = "7. Bonds: price, yield, duration"
@@ -260,6 +281,7 @@ class Walk:
         self.drop_downs = 0
         self.several_oks = 0
         self.focus_checks = 0
+        self.what_if_dialogs = 0
 
     def visit(self, window, open_windows):
         """Checks a window just opened, walks what it opens, and closes it."""
@@ -296,7 +318,42 @@ class Walk:
             self.check_message_focus(window, open_windows + [window], *MESSAGES[caption])
         if caption in SOLVES:
             self.check_solve_focus(window, *SOLVES[caption])
+        if caption == WHAT_IF_FORM:
+            self.check_what_if_dialogs(window, open_windows + [window], names)
         self.close(window)
+
+    def check_what_if_dialogs(self, window, open_windows, field_labels):
+        """Each what-if dialog opens from the form by its keys, its
+        drop-downs named by their labels; Escape closes it and the keyboard
+        comes back to the form."""
+        for caption, keysym, labels, lists_inputs in WHAT_IF_DIALOGS:
+            activate(window)
+            chord(CTRL_SHIFT, keysym)
+            try:
+                dialog = new_window(self.app, open_windows)
+            except TimeoutError:
+                fail(f"{window.name!r}: Ctrl+Shift+{chr(keysym).upper()} opened no {caption!r}")
+                continue
+            print("window", repr(dialog.name), flush=True)
+            if dialog.name != caption:
+                fail(f"{window.name!r}: Ctrl+Shift+{chr(keysym).upper()} opened {dialog.name!r}, "
+                     f"not {caption!r}")
+            combos = [n for n in descendants(dialog) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+            named = [combo.name for combo in combos]
+            if named != list(labels):
+                fail(f"{dialog.name!r}: drop-downs named {named}, not {list(labels)}")
+            self.drop_downs += len(combos)
+            if lists_inputs and combos:
+                items = [n.name for n in descendants(combos[0]) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+                if not items or not set(items) <= set(field_labels):
+                    fail(f"{dialog.name!r}: {named[0]!r} lists {items}, not the form's labels")
+            self.what_if_dialogs += 1
+            self.close(dialog)
+            try:
+                wait_for(lambda: window.getState().contains(pyatspi.STATE_ACTIVE), seconds=5,
+                         what=f"the keyboard back after {caption!r}")
+            except TimeoutError as error:
+                fail(f"{window.name!r}: {error}")
 
     def check_solve_focus(self, window, figures, key_name, solved):
         """A solve key pressed: the focus is on what it solved."""
@@ -461,12 +518,13 @@ def main():
         missing = (set(labels) | {MENU_CAPTION, REPORT_CAPTION}) - walk.captions
         if missing:
             fail(f"forms never opened: {sorted(missing)}")
-        if walk.drop_downs < 5 or walk.several_oks < 5 or walk.focus_checks < len(SOLVES) + len(MESSAGES):
+        if (walk.drop_downs < 5 or walk.several_oks < 5 or walk.focus_checks < len(SOLVES) + len(MESSAGES)
+                or walk.what_if_dialogs < len(WHAT_IF_DIALOGS)):
             fail(f"too few checked: {walk.drop_downs} drop-downs, {walk.several_oks} forms of several "
-                 f"OKs, {walk.focus_checks} focus checks")
+                 f"OKs, {walk.focus_checks} focus checks, {walk.what_if_dialogs} what-if dialogs")
         print(f"{len(walk.captions)} windows, {walk.fields} fields named and checked, "
               f"{walk.drop_downs} drop-downs, {walk.several_oks} forms of several OKs, "
-              f"{walk.focus_checks} focus checks", flush=True)
+              f"{walk.focus_checks} focus checks, {walk.what_if_dialogs} what-if dialogs", flush=True)
     finally:
         program.terminate()
         program.wait(timeout=10)

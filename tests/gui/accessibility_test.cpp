@@ -1,8 +1,8 @@
 // What assistive technology and keyboard users get from every window, in
 // process: field names from the template labels, fields inside the group
 // boxes that frame them, results and radio groups reached by Tab, Enter
-// pressing the section that holds the focus, and readable colours in a
-// light and a dark palette.
+// pressing the section that holds the focus, what each input wants in the
+// manual's words, and readable colours in a light and a dark palette.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -16,8 +16,10 @@
 #include <iostream>
 
 #include "app/catalogue.h"
+#include "app/form_help.h"
 #include "forms/calculator_form.h"
 #include "forms/dialog_template.h"
+#include "forms/field_keys.h"
 #include "tests/gui/gui_helpers.h"
 
 namespace vertora::gui_test {
@@ -197,7 +199,8 @@ TEST(AccessibilityTest, DropDownsAndSectionButtonsAreNamedForWhatTheyAre) {
 }
 
 // How to write the loan planner's extras is said with the field (its
-// description and tooltip) and shown right under it.
+// description and tooltip, after what the manual says it wants) and shown
+// right under it.
 TEST(AccessibilityTest, TheExtrasSyntaxDescribesItsFieldAndStandsBesideIt) {
   OpenForm form("LOAN_PLANNER");
   QWidget* extras = form.control("extra");
@@ -207,16 +210,64 @@ TEST(AccessibilityTest, TheExtrasSyntaxDescribesItsFieldAndStandsBesideIt) {
   ASSERT_NE(hint, dialog.controls.end());
   const QString text = QString::fromStdString(hint->text);
   EXPECT_TRUE(text.startsWith("Extras: k:amount")) << text.toStdString();
-  EXPECT_EQ(extras->toolTip(), text);
+  EXPECT_TRUE(extras->toolTip().startsWith("extra repayments: 12:5000 pays 5000 more"))
+      << extras->toolTip().toStdString();
+  EXPECT_TRUE(extras->toolTip().endsWith(QStringLiteral("\n") + text))
+      << extras->toolTip().toStdString();
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(extras);
   ASSERT_NE(accessible, nullptr);
-  EXPECT_EQ(accessible->text(QAccessible::Description), text);
+  EXPECT_EQ(accessible->text(QAccessible::Description), extras->toolTip());
   const QWidget* shown = form.host.widgets()[size_t(hint - dialog.controls.begin())];
   const QRect field(extras->mapTo(form.window(), QPoint()), extras->size());
   const QRect label(shown->mapTo(form.window(), QPoint()), shown->size());
   EXPECT_EQ(label.left(), field.left());
   EXPECT_GE(label.top(), field.bottom());
   EXPECT_LE(label.top() - field.bottom(), extras->fontMetrics().height()) << "right under it";
+}
+
+// Every input the manual has words for says them, as its tooltip and to a
+// screen reader after its label; the others keep what they had.
+TEST(AccessibilityTest, EveryInputSaysWhatFigureItWantsInTheManualsWords) {
+  int described = 0;
+  for (const FormSpec* spec : AllForms()) {
+    SCOPED_TRACE(spec->className);
+    const OpenForm form(spec->className);
+    const DialogTemplate& dialog = form.dialog->dialogTemplate();
+    const FormHelp* help = HelpOf(*spec);
+    for (const Input* input : DistinctInputs(*spec)) {
+      SCOPED_TRACE(input->name);
+      QWidget* field = form.control(input->id);
+      ASSERT_NE(field, nullptr);
+      const auto hint = std::ranges::find(dialog.controls, input->id, &ControlTemplate::describes);
+      QString expected = hint != dialog.controls.end() ? QString::fromStdString(hint->text) : "";
+      if (const InputHelp* words = help != nullptr ? InputHelpOf(*help, input->name) : nullptr) {
+        const QString wants =
+            QString::fromUtf8(words->wants.data(), qsizetype(words->wants.size()));
+        expected = expected.isEmpty() ? wants : wants + u'\n' + expected;
+        ++described;
+      }
+      EXPECT_EQ(field->toolTip(), expected);
+      EXPECT_EQ(field->accessibleDescription(), expected);
+      const std::string label = FieldLabel(dialog, input->id);
+      EXPECT_EQ(field->accessibleName(),
+                QString::fromStdString(label.empty() ? dialog.caption : label));
+    }
+  }
+  EXPECT_EQ(AllForms().size(), 58u);
+  EXPECT_GT(described, 200) << "the manual has words for most inputs";
+}
+
+// What a screen reader hears on a field: its label as the name, what it
+// wants as the description.
+TEST(AccessibilityTest, AFieldsLabelIsItsNameAndTheManualsWordsItsDescription) {
+  const OpenForm form("ROA_3_2");
+  QAccessibleInterface* accessible =
+      QAccessible::queryAccessibleInterface(form.control("net_profit"));
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+  EXPECT_EQ(accessible->text(QAccessible::Name), "Net profit");
+  EXPECT_EQ(accessible->text(QAccessible::Description),
+            "the net profit (loss) of the period, from the income statement; a loss is negative");
 }
 
 // WCAG's relative luminance and contrast ratio.

@@ -1,8 +1,8 @@
 // Help and Explain in the windows: F1 opens the manual's page of the form
-// in front (its window, a worksheet's, the schedule it opened), the help
-// window goes by keyboard alone, the selector's Help menu opens the
-// contents and the keys; Explain shows a press's formulas with its numbers
-// and says why a figure is NaN.
+// in front (its window, a worksheet's, the schedule and the dialogs it
+// opened), the help window goes by keyboard alone, the selector's Help
+// menu opens the contents and the keys; Explain shows a press's formulas
+// with its numbers and says why a figure is NaN.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,58 @@ TEST(Help, F1InTheScheduleWindowOpensItsFormsPageAndKeepsTheScheduleOpen) {
         qobject_cast<QDialog*>(w)->reject();
       });
   form.click("ok");
+}
+
+// F1 where the user is: in the dialog of a command of the form's window.
+// The page opens over the dialog (usable while it is modal) and stays open
+// over the form once the dialog closes.
+TEST(Help, F1InTheWhatIfDialogsOpensThePageOfTheirForm) {
+  struct Command {
+    const char* className;
+    Qt::Key key;  // with Ctrl+Shift
+    const char* dialogName;
+    bool modal;
+  };
+  for (const Command& command :
+       {Command{"ROA_3_2", Qt::Key_T, "what-if-dialog", true},
+        Command{"TVM", Qt::Key_G, "goal-seek-dialog", true},
+        Command{"LOAN_PLANNER", Qt::Key_M, "loan-compare-dialog", false}}) {
+    SCOPED_TRACE(command.className);
+    OpenForm form(command.className);
+    ShowActive(form.window());
+    KeyIn(form.window(), Qt::Key_F1);
+    QPointer<HelpWindow> help = HelpShown();
+    ASSERT_FALSE(help.isNull());
+    help->showPage(QString::fromLatin1(kContentsPage));
+
+    const QString page = QString::fromStdString(ManualPageName(command.className));
+    const auto f1InDialog = [&](QWidget* dialog) {
+      KeyIn(dialog, Qt::Key_F1);
+      EXPECT_EQ(HelpShown(), help) << "the one help window";
+      ASSERT_FALSE(help.isNull());
+      EXPECT_EQ(help->page(), page);
+      EXPECT_EQ(help->parentWidget(), dialog);
+      qobject_cast<QDialog*>(dialog)->reject();
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    if (command.modal) {
+      ModalDriver driver;
+      driver.expect(
+          command.dialogName,
+          [&command](QWidget* w) { return w->objectName() == command.dialogName; }, f1InDialog);
+      KeyIn(form.window(), command.key, ctrlShift);
+    } else {
+      KeyIn(form.window(), command.key, ctrlShift);
+      auto* dialog = form.window()->findChild<QDialog*>(command.dialogName);
+      ASSERT_NE(dialog, nullptr);
+      f1InDialog(dialog);
+    }
+    ASSERT_FALSE(help.isNull()) << "closed with the dialog";
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), form.window());
+    EXPECT_EQ(help->page(), page);
+    help->close();
+  }
 }
 
 // Back, Forward, Contents, a followed link, the search and Escape, with
