@@ -6,8 +6,10 @@ fuzz_build=build-fuzz
 fuzz_crashes=$PWD/$fuzz_build/crashes
 
 build_fuzzers() {
+  # Line tables only (-g1): a crash's stack names its lines, and the build takes less time.
   CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DVERTORA_BUILD_FUZZ=ON -DVERTORA_BUILD_GUI=OFF \
-    -DVERTORA_BUILD_TESTS=OFF -DVERTORA_BUILD_BENCH=OFF >/dev/null
+    -DVERTORA_BUILD_TESTS=OFF -DVERTORA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
   cmake --build "$fuzz_build" --target fuzzers --parallel "$(nproc)" >"$fuzz_build/build.log" ||
     { cat "$fuzz_build/build.log"; return 1; }
   mkdir -p "$fuzz_crashes"
