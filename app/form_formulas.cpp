@@ -6,6 +6,7 @@
 #include "economics/economics_forms.h"
 #include "finance/bond_explain.h"
 #include "finance/cash_flows_explain.h"
+#include "finance/solve_key_explain.h"
 #include "finance/tvm_explain.h"
 #include "investment/investment_forms.h"
 #include "ratios/ratio_forms.h"
@@ -35,6 +36,10 @@ WorksheetExplainer WorksheetExplainerOf(const FormSpec& form) {
       {"CASH_FLOWS", ExplainCashFlows},
       {"DATED_CASH_FLOWS", ExplainDatedCashFlows},
       {"BOND", ExplainBond},
+      {"ICONV", ExplainInterestConversion},
+      {"BREAK_EVEN", ExplainBreakEven},
+      {"PERCENT_CHANGE", ExplainPercentChange},
+      {"PROFIT_MARGIN", ExplainProfitMargin},
   };
   for (const auto& [className, explain] : kExplainers) {
     if (className == form.className) return explain;

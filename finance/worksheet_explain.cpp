@@ -120,6 +120,26 @@ std::string SumText(std::span<const SumTerm> terms) {
   return sum;
 }
 
+ShownField ReadShownField(const DialogHost& host, const FieldMemory& memory, int controlId) {
+  const std::u16string text = host.itemText(controlId);
+  ShownField field{WithTrueMinus(Utf16ToUtf8(text)), memory.valueBehind(controlId, text)};
+  if (!field.value && IsSignedRealText(text)) field.value = ParseNumber(text);
+  return field;
+}
+
+std::string Balanced(double computed, ResultFormat format, const ShownField& shown) {
+  const auto figure = [format](double value) {
+    return WithTrueMinus(Utf16ToUtf8(FormatResultWithoutNegativeZero(format, value)));
+  };
+  const std::string worked = " = " + figure(computed);
+  if (shown.value && figure(*shown.value) == figure(computed)) {
+    return worked + ", as the window shows: " + shown.text + "\n";
+  }
+  if (shown.text.empty()) return worked + "; the field is empty\n";
+  return worked + "; the window shows " + shown.text +
+         ": the figures shown do not balance; solve one of them\n";
+}
+
 std::string Operand(double value) {
   const std::string shown = ShownNumber(value);
   return std::signbit(value) && !std::isnan(value) ? "(" + shown + ")" : shown;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,19 @@ std::string SumText(std::span<const SumTerm> terms);
 
 // A figure after an operator: a negative one in brackets.
 std::string Operand(double value);
+
+// A field of a worksheet whose keys solve any of its fields: its text, and
+// the number it stands for (the full value behind a figure the window
+// wrote); nothing when it shows no number.
+struct ShownField {
+  std::string text;  // with U+2212 for a minus sign
+  std::optional<double> value;
+};
+ShownField ReadShownField(const DialogHost& host, const FieldMemory& memory, int controlId);
+
+// An equation's side worked out, `computed`, against the field that holds it:
+// "= 40.0000, as the window shows" or what the window shows instead.
+std::string Balanced(double computed, ResultFormat format, const ShownField& shown);
 
 // The double as the results show it: rounded half up at two decimals, never "−0.00".
 std::string ShownMoney(double value);
