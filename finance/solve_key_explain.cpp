@@ -13,14 +13,28 @@ namespace vertora {
 namespace {
 
 // The fields an equation reads, in order; a field without a number stops it
-// ("Quantity shows no figure: NaN"). An empty field takes `whenEmpty` where it has one.
+// and says why, from the key that solves it ("Quantity (units) shows NaN: The
+// price equals the variable cost: …"). An empty field takes `whenEmpty` where
+// it has one.
 struct EquationField {
   int id;
-  std::string_view name;  // as the equation writes it
   std::optional<double> whenEmpty = std::nullopt;
 };
 
-std::optional<std::string> ReadFields(const DialogHost& host, const FieldMemory& memory,
+// Why the key that solves the field would show no figure now.
+std::string WhyNoFigure(const FormSpec& form, int id, const DialogHost& host,
+                        const FieldMemory& memory) {
+  for (const Section& section : form.sections) {
+    if (section.results.size() != 1 || section.results.front().id != id) continue;
+    const RetracedPress press(form, section, host, memory);
+    if (!press.why().empty()) return press.why();
+    if (!press.messages().empty()) return press.messages().front();
+  }
+  return {};
+}
+
+std::optional<std::string> ReadFields(const FormSpec& form, const DialogHost& host,
+                                      const FieldMemory& memory,
                                       std::initializer_list<EquationField> fields,
                                       std::vector<double>& values) {
   std::string missing;
@@ -31,8 +45,10 @@ std::optional<std::string> ReadFields(const DialogHost& host, const FieldMemory&
     } else if (shown.value) {
       values.push_back(*shown.value);
     } else {
-      missing += std::string(field.name) + " shows no figure" +
-                 (shown.text.empty() ? "" : ": " + shown.text) + "\n";
+      const std::string why = WhyNoFigure(form, field.id, host, memory);
+      missing += Utf16ToUtf8(FieldLabelOf(form.templateId, form.nameOf(field.id), field.id)) +
+                 (shown.text.empty() ? " is empty" : " shows " + shown.text) +
+                 (why.empty() ? "" : ": " + why) + "\n";
       values.push_back(std::nan(""));
     }
   }
@@ -40,16 +56,16 @@ std::optional<std::string> ReadFields(const DialogHost& host, const FieldMemory&
   return missing;
 }
 
+const FormSpec& SolveKeyForm(std::string_view className) {
+  return WorksheetNamed(SolveKeyForms(), className);
+}
+
 }  // namespace
 
 std::u16string ExplainBreakEven(const DialogHost& host, const FieldMemory& memory) {
   std::vector<double> v;
-  if (auto missing = ReadFields(host, memory,
-                                {{1741, "fixed costs"},
-                                 {1742, "variable cost per unit"},
-                                 {1743, "price per unit"},
-                                 {1745, "quantity"}},
-                                v)) {
+  if (auto missing = ReadFields(SolveKeyForm("BREAK_EVEN"), host, memory,
+                                {{1741}, {1742}, {1743}, {1745}}, v)) {
     return U16(*missing);
   }
   const double profit = v[3] * (v[2] - v[1]) - v[0];
@@ -67,9 +83,8 @@ std::u16string ExplainBreakEven(const DialogHost& host, const FieldMemory& memor
 
 std::u16string ExplainPercentChange(const DialogHost& host, const FieldMemory& memory) {
   std::vector<double> v;
-  if (auto missing = ReadFields(
-          host, memory, {{1721, "old value"}, {1723, "change per period %"}, {1724, "periods", 1}},
-          v)) {
+  if (auto missing = ReadFields(SolveKeyForm("PERCENT_CHANGE"), host, memory,
+                                {{1721}, {1723}, {1724, 1}}, v)) {
     return U16(*missing);
   }
   const double changed = v[0] * std::pow(1 + v[1] / 100, v[2]);
@@ -80,7 +95,8 @@ std::u16string ExplainPercentChange(const DialogHost& host, const FieldMemory& m
 
 std::u16string ExplainProfitMargin(const DialogHost& host, const FieldMemory& memory) {
   std::vector<double> v;
-  if (auto missing = ReadFields(host, memory, {{1701, "cost"}, {1702, "price"}}, v)) {
+  const FormSpec& form = SolveKeyForm("PROFIT_MARGIN");
+  if (auto missing = ReadFields(form, host, memory, {{1701}, {1702}}, v)) {
     return U16(*missing);
   }
   const double cost = v[0], price = v[1];
@@ -92,7 +108,7 @@ std::u16string ExplainProfitMargin(const DialogHost& host, const FieldMemory& me
              Balanced(100 * (price - cost) / price, ResultFormat::FourDecimals,
                       ReadShownField(host, memory, 1703));
   } else {
-    lines += "margin %: with a price of zero there is no margin\n";
+    lines += "margin % = NaN: " + WhyNoFigure(form, 1703, host, memory) + "\n";
   }
   if (cost != 0) {
     lines += "markup % = (price \u2212 cost) / cost \u00d7 100 = " + difference + " / " +
@@ -100,7 +116,7 @@ std::u16string ExplainProfitMargin(const DialogHost& host, const FieldMemory& me
              Balanced(100 * (price - cost) / cost, ResultFormat::FourDecimals,
                       ReadShownField(host, memory, 1704));
   } else {
-    lines += "markup %: with a cost of zero there is no markup\n";
+    lines += "markup % = NaN: " + WhyNoFigure(form, 1704, host, memory) + "\n";
   }
   return U16(lines);
 }
@@ -108,7 +124,11 @@ std::u16string ExplainProfitMargin(const DialogHost& host, const FieldMemory& me
 std::u16string ExplainInterestConversion(const DialogHost& host, const FieldMemory& memory) {
   const FormSpec& form = WorksheetNamed(TimeValueForms(), "ICONV");
   const RetracedPress press(form, *form.sectionNamed("solve_effective"), host, memory);
-  if (!press.why().empty()) return U16("No figures: " + press.why() + "\n");
+  if (!press.why().empty()) {
+    // No nominal rate to convert: why the key that solves it found none, if it did.
+    const RetracedPress nominalKey(form, *form.sectionNamed("solve_nominal"), host, memory);
+    return U16("No figures: " + (nominalKey.why().empty() ? press.why() : nominalKey.why()) + "\n");
+  }
   const double nominal = press.number("nominal");
   const double perYear = press.number("c_y");
   const ShownField effective = ReadShownField(host, memory, 1533);

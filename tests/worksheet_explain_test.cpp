@@ -151,6 +151,35 @@ const std::vector<WorkedExample>& Examples() {
         "solve_price"},
        {"No figures: The settlement date (2029-03-01) must come before the maturity date "
         "(2029-01-15)."}},
+
+      // The keys that solve any field: the one equation, and whether the window balances it.
+      {{"BREAK_EVEN", "fixed_cost=3000", "variable_cost=15", "price=25", "--press",
+        "solve_quantity"},
+       {"profit = quantity × (price per unit − variable cost per unit) − fixed costs = 300 × (25 "
+        "− 15) − 3000 = 0.00, as the window shows: 0 (empty)"}},
+      {{"BREAK_EVEN", "fixed_cost=3000", "variable_cost=25", "price=25", "--press",
+        "solve_quantity"},
+       {"Quantity (units) shows NaN: The price equals the variable cost: each unit adds nothing, "
+        "so no quantity reaches the profit !!!"}},
+      {{"PERCENT_CHANGE", "old=100", "new=200", "periods=7", "--press", "solve_pct"},
+       {"new value = old value × (1 + change per period % / 100)^periods = 100 × (1 + "
+        "10.40895<…> / 100)^7 = 200.00, as the window shows: 200"}},
+      {{"PROFIT_MARGIN", "cost=15", "margin=40", "--press", "solve_price"},
+       {"margin % = (price − cost) / price × 100 = (25 − 15) / 25 × 100 = 40.0000, as the window "
+        "shows: 40",
+        "markup % = (price − cost) / cost × 100 = (25 − 15) / 15 × 100 = 66.6667; the field is "
+        "empty"}},
+      {{"PROFIT_MARGIN", "cost=15", "price=0", "--press", "solve_margin"},
+       {"margin % = NaN: With a price of zero there is no margin !!!"}},
+      {{"ICONV", "nominal=6", "c_y=12", "--press", "solve_effective"},
+       {"Effective annual rate % = ((1 + nominal / (100 × C/Y))^C/Y − 1) × 100 = ((1 + 6 / (100 "
+        "× 12))^12 − 1) × 100 = 6.1678, as the window shows: 6.1678"}},
+      {{"ICONV", "effective=6", "c_y=continuous", "--press", "solve_nominal"},
+       {"Effective annual rate % = (e^(nominal / 100) − 1) × 100, compounded continuously = "
+        "(e^(5.82689<…> / 100) − 1) × 100 = 6.0000, as the window shows: 6"}},
+      {{"ICONV", "effective=6", "c_y=0", "--press", "solve_nominal"},
+       {"No figures: Compounding periods per year must be a natural number of at least 1, or "
+        "continuous !!!"}},
   };
   return examples;
 }
