@@ -147,6 +147,13 @@ const std::vector<WorkedExample>& Examples() {
         "interest over the last period = (100 + 2.5) / (1 + 0.03 × 134 / 180) − 2.5 × 46 / 180 "
         "= 99.62195",
         "Macaulay duration (years) = (DSC / E) / coupons per year = (134 / 180) / 2 = 0.3722"}},
+      // No yield gives the price: the worksheet's message.
+      {{"BOND", "settlement=2024-03-01", "maturity=2024-07-15", "coupon=5", "price=1000", "--press",
+        "solve_yield"},
+       {"Accrued interest = C × A / E = 2.5 × 46 / 180 = 0.63889",
+        "Annual yield % = the yield at which the clean price is the price typed, 1000 = NaN: No "
+        "yield from -90 % to +1000 % a coupon period gives a clean price of 1000.00000 with these "
+        "terms."}},
       {{"BOND", "settlement=2029-03-01", "maturity=2029-01-15", "coupon=5", "yield=6", "--press",
         "solve_price"},
        {"No figures: The settlement date (2029-03-01) must come before the maturity date "
