@@ -1,8 +1,12 @@
 #include "app/form_formulas.h"
 
+#include <string_view>
 #include <vector>
 
 #include "economics/economics_forms.h"
+#include "finance/bond_explain.h"
+#include "finance/cash_flows_explain.h"
+#include "finance/solve_key_explain.h"
 #include "finance/tvm_explain.h"
 #include "investment/investment_forms.h"
 #include "ratios/ratio_forms.h"
@@ -24,7 +28,23 @@ std::span<const FormFormulas* const> AllFormulas() {
 }
 
 WorksheetExplainer WorksheetExplainerOf(const FormSpec& form) {
-  return form.className == "TVM" ? ExplainTvm : nullptr;
+  static constexpr struct {
+    std::string_view className;
+    WorksheetExplainer explain;
+  } kExplainers[] = {
+      {"TVM", ExplainTvm},
+      {"CASH_FLOWS", ExplainCashFlows},
+      {"DATED_CASH_FLOWS", ExplainDatedCashFlows},
+      {"BOND", ExplainBond},
+      {"ICONV", ExplainInterestConversion},
+      {"BREAK_EVEN", ExplainBreakEven},
+      {"PERCENT_CHANGE", ExplainPercentChange},
+      {"PROFIT_MARGIN", ExplainProfitMargin},
+  };
+  for (const auto& [className, explain] : kExplainers) {
+    if (className == form.className) return explain;
+  }
+  return nullptr;
 }
 
 const FormFormulas* FormulasOf(const FormSpec& form) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "finance/bond.h"
+#include "finance/bond_form.h"
 #include "finance/day_count.h"
 #include "finance/financial_forms.h"
 #include "finance/worksheet_charts/worksheet_charts.h"
@@ -58,6 +59,14 @@ BondTerms TermsOf(const SectionInput& in) {
           .frequency = kFrequencies.at(static_cast<std::size_t>(in.numbers[kFrequency])),
           .basis = static_cast<DayCountBasis>(static_cast<int>(in.numbers[kBasis]))};
 }
+
+}  // namespace
+
+BondTerms BondTermsOfPress(const SectionInput& in) {
+  return TermsOf(in);
+}
+
+namespace {
 
 // What does not depend on the yield: the coupon dates and the accrued interest.
 void WriteCouponPeriod(const BondTerms& terms, SectionOutput& out) {

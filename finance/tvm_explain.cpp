@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "finance/tvm.h"
+#include "finance/worksheet_explain.h"
 #include "forms/formula_text.h"
 #include "forms/number_text.h"
 #include "forms/utf.h"
@@ -23,12 +24,6 @@ enum { kN, kI, kPv, kPmt, kFv };
 constexpr int kPaymentsPerYearId = 1516;
 constexpr int kCompoundingPerYearId = 1517;
 constexpr int kTimingId = 1518;
-
-// A figure after an operator: a negative one in brackets.
-std::string Operand(double value) {
-  const std::string shown = ShownNumber(value);
-  return std::signbit(value) && !std::isnan(value) ? "(" + shown + ")" : shown;
-}
 
 }  // namespace
 
@@ -78,9 +73,7 @@ std::u16string ExplainTvm(const DialogHost& host, const FieldMemory& memory) {
              ") \u00d7 ((1 + " + rate + ")^" + Operand(q[kN]) + " \u2212 1) / " + rate + " + " +
              Operand(q[kFv]);
   }
-  std::string left =
-      Utf16ToUtf8(FormatResultWithoutNegativeZero(ResultFormat::TwoDecimals, balance));
-  if (left.starts_with('-')) left.replace(0, 1, "\u2212");
+  const std::string left = ShownMoney(balance);
   lines += " = " + left +
            (left == "0.00" ? ": the figures balance\n"
                            : ": the figures shown do not balance; solve one of them\n");

@@ -306,7 +306,37 @@ bool IsNumberRule(InputRule rule) {
          rule == InputRule::SignedReal;
 }
 
+Reading ReadForPress(const Input& input, std::u16string_view text, const FormSpec* worksheet) {
+  Reading reading = Read(input, text);
+  if (worksheet != nullptr) CheckWorksheetReading(*worksheet, input, text, reading);
+  return reading;
+}
+
 }  // namespace
+
+SectionReading ReadSection(const Section& section, const DialogHost& host,
+                           const FormSpec* worksheet, const FieldMemory* memory) {
+  SectionReading read;
+  for (const Input& input : section.inputs) {
+    std::u16string text = host.itemText(input.id);
+    Reading reading = ReadForPress(input, text, worksheet);
+    if (reading.problem) read.refused.push_back(std::move(*reading.problem));
+    double value = reading.value;
+    if (memory != nullptr && IsNumberRule(input.rule) && !reading.problem) {
+      value = memory->valueBehind(input.id, text).value_or(value);
+    }
+    read.numbers.push_back(value);
+    read.texts.push_back(std::move(text));
+  }
+  for (const Guard& guard : section.guards) {
+    if (!read.refused.empty()) break;
+    if (guard.holds(read.values())) {
+      read.guard = &guard;
+      break;
+    }
+  }
+  return read;
+}
 
 bool Rejects(const Input& input, std::u16string_view text) {
   return Read(input, text).problem.has_value();
@@ -326,8 +356,7 @@ void RunSection(const Section& section, DialogHost& host, const FormSpec* worksh
     const Input& input = section.inputs[i];
     const std::u16string_view text = host.readItemText(input.id, scratch);
     if (!texts.empty()) texts[i].assign(text);
-    Reading reading = Read(input, text);
-    if (worksheet != nullptr) CheckWorksheetReading(*worksheet, input, text, reading);
+    Reading reading = ReadForPress(input, text, worksheet);
     if (reading.problem) {
       host.messageBox(*reading.problem, input.caption);
       inputError = true;

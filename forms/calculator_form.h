@@ -270,6 +270,21 @@ bool Rejects(const Input& input, std::u16string_view text);
 void RunSection(const Section& section, DialogHost& host, const FormSpec* worksheet = nullptr,
                 FieldMemory* memory = nullptr, ResultsWanted wanted = kEveryResult);
 
+// What a press of `section` reads from the window as it stands, as RunSection
+// reads it, without showing or remembering anything: an explanation retraces
+// the press with it. `refused` holds the message of each text refused, in
+// reading order; `guard` the first guard that holds when none is.
+struct SectionReading {
+  std::vector<double> numbers;
+  std::vector<std::u16string> texts;
+  std::vector<std::u16string> refused;
+  const Guard* guard = nullptr;
+  Values values() const { return numbers; }
+};
+SectionReading ReadSection(const Section& section, const DialogHost& host,
+                           const FormSpec* worksheet = nullptr,
+                           const FieldMemory* memory = nullptr);
+
 // A window running one form: each section's button is bound to RunSection.
 // The form must outlive the window (the forms are static tables).
 class CalculatorForm : public Dialog {

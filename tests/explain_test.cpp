@@ -372,7 +372,7 @@ TEST(ExplainTest, GoesWithOneRunOfACalculatorForm) {
       {{"--list", "--explain"}, "--explain goes with CLASS"},
       {{"ROA_3_2", "--explain", "--vary", "net_profit=1:2:1", "--result", "roa_pct"},
        "--explain goes with CLASS"},
-      {{"CASH_FLOWS", "rate=10", "--explain"}, "come out of one computation"},
+      {{"DEPRECIATION", "cost=1000", "--explain"}, "come out of one computation"},
   };
   for (const auto& [args, says] : cases) {
     const CalcRun run = Calc(args);

@@ -333,9 +333,21 @@ TEST(Explain, AWorksheetExplainsItselfOrSaysItCannotYet) {
     driver.closeOtherMessagesByKey();
     flows.click("ok");
   }
+  const QString sum = ExplainShown(flows.window());
+  EXPECT_TRUE(sum.contains("= \u2212100 + 60 / 1.1^1 + 60 / 1.1^2 = 4.13")) << sum.toStdString();
+
+  OpenForm days("DATE");
+  ShowActive(days.window());
+  days.type("date1", "2024-01-01");
+  days.type("date2", "2024-03-01");
+  {
+    ModalDriver driver;
+    driver.closeOtherMessagesByKey();
+    days.click("solve_days");
+  }
   ModalDriver driver;
   driver.expectMessage("Explain", "No explanation for this worksheet yet.");
-  KeyIn(flows.window(), Qt::Key_F1, Qt::ShiftModifier);
+  KeyIn(days.window(), Qt::Key_F1, Qt::ShiftModifier);
 }
 
 }  // namespace
