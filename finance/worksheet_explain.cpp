@@ -3,20 +3,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "forms/explain.h"
 #include "forms/formula_text.h"
 #include "forms/memory_host.h"
 #include "forms/number_text.h"
 #include "forms/utf.h"
 
 namespace vertora {
-namespace {
-
-std::string WithTrueMinus(std::string text) {
-  if (text.starts_with('-')) text.replace(0, 1, "\u2212");
-  return text;
-}
-
-}  // namespace
 
 RetracedPress::RetracedPress(const FormSpec& form, const Section& section, const DialogHost& host,
                              const FieldMemory& memory)

@@ -11,12 +11,15 @@ namespace {
 
 // A figure as the window shows it, with U+2212 for its minus sign.
 std::string ShownFigure(std::u16string_view text) {
-  std::string figure = Utf16ToUtf8(text);
-  if (figure.starts_with('-')) figure.replace(0, 1, "\u2212");
-  return figure;
+  return WithTrueMinus(Utf16ToUtf8(text));
 }
 
 }  // namespace
+
+std::string WithTrueMinus(std::string figure) {
+  if (figure.starts_with('-')) figure.replace(0, 1, "\u2212");
+  return figure;
+}
 
 std::u16string ExplainPress(const FormSpec& form, const FormFormulas& formulas,
                             const Section& section, const DialogHost& host) {

@@ -18,6 +18,10 @@ namespace vertora {
 // A figure the press could not compute says why: the message of each input
 // it refused, or the guard that held ("total assets is 0"). Throws
 // FormulaError when the texts do not cover the section.
+// A figure's text as an explanation writes it: a leading minus becomes
+// U+2212, the sign of the formula lines.
+std::string WithTrueMinus(std::string figure);
+
 std::u16string ExplainPress(const FormSpec& form, const FormFormulas& formulas,
                             const Section& section, const DialogHost& host);
 
