@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace vertora {
@@ -39,6 +40,45 @@ void Tag(QAbstractSeries& series, Role role, int colour) {
 
 Role RoleOf(const QAbstractSeries& series) {
   return Role(series.property(kRole).toInt());
+}
+
+// Where a figure stands along its axis: a logarithmic axis is drawn as a
+// linear one over the figures' logarithms (Qt Charts' log axis takes no
+// labels at chosen places), so that the ticks stay PlotTicks'. No figure of
+// 0 or less stands on it.
+double OnAxis(const PlotAxis& axis, double value) {
+  if (!axis.logarithmic) return value;
+  return value > 0 ? std::log10(value) : NAN;
+}
+
+// The plot with every figure where it is drawn; the points that cannot be
+// drawn on a logarithmic axis left out.
+ChartPlot AsDrawn(const ChartPlot& plot) {
+  if (!plot.x.logarithmic && !plot.y.logarithmic) return plot;
+  ChartPlot drawn = plot;
+  const auto place = [&plot](ChartPoint point) {
+    return ChartPoint{OnAxis(plot.x, point.x), OnAxis(plot.y, point.y)};
+  };
+  const auto finite = [](const ChartPoint& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+  };
+  for (PlotSeries& series : drawn.series) {
+    std::vector<ChartPoint> points;
+    for (const ChartPoint& point : series.points) {
+      if (const ChartPoint at = place(point); finite(at)) points.push_back(at);
+    }
+    series.points = std::move(points);
+  }
+  std::erase_if(drawn.markers, [&](PlotMarker& marker) {
+    marker.at = place(marker.at);
+    return !finite(marker.at);
+  });
+  for (auto [model, axis] : {std::pair{&plot.x, &drawn.x}, std::pair{&plot.y, &drawn.y}}) {
+    axis->low = OnAxis(*model, model->low);
+    axis->high = OnAxis(*model, model->high);
+    axis->logarithmic = false;
+  }
+  return drawn;
 }
 
 // A scatter of any size as at most one dot per cell of a fine grid over the
@@ -127,22 +167,24 @@ class PlotTickFitter : public QObject {
   void refit() { fit(chart_.plotArea(), true); }
 
  private:
-  static void Show(QCategoryAxis& axis, const std::vector<ChartTick>& ticks) {
+  static void Show(QCategoryAxis& axis, const PlotAxis& model,
+                   const std::vector<ChartTick>& ticks) {
     for (const QString& label : axis.categoriesLabels()) axis.remove(label);
-    for (const ChartTick& tick : ticks) axis.append(Text(tick.label), tick.at);
+    for (const ChartTick& tick : ticks) axis.append(Text(tick.label), OnAxis(model, tick.at));
   }
 
   void fitAcross(qreal width) {
     const QFontMetricsF metrics(across_->labelsFont());
     const qreal spare = 2 * kLabelPadding + metrics.averageCharWidth();
-    const double span = x_.high - x_.low;
+    const double low = OnAxis(x_, x_.low);
+    const double span = OnAxis(x_, x_.high) - low;
     std::vector<ChartTick> shown;
     for (int most = kMostTicks; most >= 1; --most) {
       shown.clear();
       qreal widest = 0;
       for (const ChartTick& tick : PlotTicks(x_, most)) {
         const qreal labelWidth = metrics.boundingRect(Text(tick.label)).width() + 10;
-        const qreal at = (tick.at - x_.low) / span * width;
+        const qreal at = (OnAxis(x_, tick.at) - low) / span * width;
         // A label standing out of the plot would be hidden or clipped.
         if (at - labelWidth / 2 < -kLabelPadding || at + labelWidth / 2 > width + kLabelPadding)
           continue;
@@ -152,7 +194,7 @@ class PlotTickFitter : public QObject {
       // Qt Charts gives each label an equal share of the axis.
       if ((widest + spare) * qreal(shown.size() + 1) <= width) break;
     }
-    Show(*across_, shown);
+    Show(*across_, x_, shown);
   }
 
   // Beside its point inside the plot: above and to the right, else where it
@@ -187,7 +229,7 @@ class PlotTickFitter : public QObject {
 
   void fitUp(qreal height) {
     const qreal line = QFontMetricsF(up_.labelsFont()).height() + 2 * kLabelPadding + 2;
-    Show(up_, PlotTicks(y_, std::clamp(int(height / line), 2, kMostTicks)));
+    Show(up_, y_, PlotTicks(y_, std::clamp(int(height / line), 2, kMostTicks)));
   }
 
   QChart& chart_;
@@ -227,7 +269,8 @@ void SetPlotFonts(QChart& chart, const QFont& font) {
 
 }  // namespace
 
-std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
+std::unique_ptr<QChart> PlotChart(const ChartPlot& model, const QFont& font) {
+  const ChartPlot plot = AsDrawn(model);
   auto chart = std::make_unique<QChart>();
   chart->setProperty(kPlotChart, true);
   chart->setTitle(Text(plot.title));
@@ -311,7 +354,7 @@ std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
     }
   }
   if (drawn.isEmpty()) chart->legend()->hide();
-  auto* fitter = new PlotTickFitter(*chart, tickedAcross ? across : nullptr, plot.x, *up, plot.y);
+  auto* fitter = new PlotTickFitter(*chart, tickedAcross ? across : nullptr, model.x, *up, model.y);
   for (QAbstractSeries* series : drawn) {
     if (RoleOf(*series) == Role::Marker)
       fitter->addLabel(*static_cast<QScatterSeries*>(series), series->name());
