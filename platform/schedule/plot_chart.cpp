@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -140,14 +141,20 @@ class PlotTickFitter : public QObject {
     connect(&chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { fit(plot); });
   }
 
-  // A marked point's label, kept beside its point and inside the plot.
+  // A marked point's label, kept beside its point and inside the plot, on
+  // a patch of the plot's background so that no line crosses its text.
   struct MarkerLabel {
     QScatterSeries* point;
     QGraphicsSimpleTextItem* label;
+    QGraphicsRectItem* backdrop;
   };
   void addLabel(QScatterSeries& point, const QString& text) {
-    labels_.push_back({&point, new QGraphicsSimpleTextItem(text, &chart_)});
-    labels_.back().label->setZValue(100);  // over the series
+    auto* backdrop = new QGraphicsRectItem(&chart_);
+    backdrop->setPen(Qt::NoPen);
+    backdrop->setZValue(99);  // over the series
+    auto* label = new QGraphicsSimpleTextItem(text, &chart_);
+    label->setZValue(100);
+    labels_.push_back({&point, label, backdrop});
   }
   const std::vector<MarkerLabel>& labels() const { return labels_; }
 
@@ -198,7 +205,8 @@ class PlotTickFitter : public QObject {
   }
 
   // Beside its point inside the plot: above and to the right, else where it
-  // covers no label placed before it (below, then to the left).
+  // covers no label placed before it (below, then to the left); a place the
+  // plot's edge would push onto the point comes after those it holds whole.
   void placeLabels(const QRectF& plot) {
     constexpr qreal kGap = 6;
     const QRectF inside = plot.adjusted(2, 2, -2, -2);
@@ -206,23 +214,32 @@ class PlotTickFitter : public QObject {
     for (const MarkerLabel& one : labels_) {
       const QPointF at = chart_.mapToPosition(one.point->at(0), one.point);
       const QSizeF size = one.label->boundingRect().size();
-      const auto within = [&](qreal x, qreal y) {
-        x = std::clamp(x, inside.left(), std::max(inside.left(), inside.right() - size.width()));
-        y = std::clamp(y, inside.top(), std::max(inside.top(), inside.bottom() - size.height()));
+      const auto within = [&](const QRectF& place) {
+        const qreal x = std::clamp(place.x(), inside.left(),
+                                   std::max(inside.left(), inside.right() - size.width()));
+        const qreal y = std::clamp(place.y(), inside.top(),
+                                   std::max(inside.top(), inside.bottom() - size.height()));
         return QRectF(QPointF(x, y), size);
       };
       const qreal right = at.x() + kGap;
       const qreal left = at.x() - kGap - size.width();
       const qreal above = at.y() - kGap - size.height();
       const qreal below = at.y() + kGap;
-      const std::array<QRectF, 4> places = {within(right, above), within(right, below),
-                                            within(left, above), within(left, below)};
+      std::vector<QRectF> places;
+      for (const QPointF corner : {QPointF(right, above), QPointF(right, below),
+                                   QPointF(left, above), QPointF(left, below)})
+        places.emplace_back(corner, size);
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (!inside.contains(places[k])) places.push_back(within(places[k]));
+      }
       const auto free = std::find_if(places.begin(), places.end(), [&](const QRectF& place) {
-        return std::none_of(placed.begin(), placed.end(),
+        return inside.contains(place) &&
+               std::none_of(placed.begin(), placed.end(),
                             [&](const QRectF& other) { return other.intersects(place); });
       });
-      const QRectF chosen = free == places.end() ? places.front() : *free;
+      const QRectF chosen = free == places.end() ? within(places.front()) : *free;
       one.label->setPos(chosen.topLeft());
+      one.backdrop->setRect(chosen);
       placed.push_back(chosen);
     }
   }
@@ -370,7 +387,12 @@ bool IsPlotChart(const QChart& chart) {
 void ApplyPlotStyle(QChart& chart, const ChartStyle& style) {
   ApplyFrameStyle(chart, style);
   for (const PlotTickFitter* fitter : FittersOf(chart)) {
-    for (const auto& one : fitter->labels()) one.label->setBrush(style.text);
+    for (const auto& one : fitter->labels()) {
+      one.label->setBrush(style.text);
+      QColor patch = style.background;
+      patch.setAlpha(210);
+      one.backdrop->setBrush(patch);
+    }
   }
   const bool dark = style.background.lightness() < 128;
   const std::array<QColor, 5> colours = {

@@ -79,7 +79,7 @@ const ChartCase kCases[] = {
     // Hourly: the periods a year on a logarithmic axis.
     {"ICONV",
      {{"nominal", "12"}, {"c_y", "8760"}},
-     {"8760 periods"},
+     {"periods: 12.7496 %"},
      PlotSeries::Kind::Line,
      false,
      true},
