@@ -8,6 +8,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPolygonF>
 #include <QScatterSeries>
 #include <QSet>
 #include <algorithm>
@@ -204,12 +205,54 @@ class PlotTickFitter : public QObject {
     Show(*across_, x_, shown);
   }
 
-  // Beside its point inside the plot: above and to the right, else where it
-  // covers no label placed before it (below, then to the left); a place the
-  // plot's edge would push onto the point comes after those it holds whole.
+  // The chart's lines where they are drawn.
+  std::vector<QPolygonF> drawnLines() const {
+    std::vector<QPolygonF> lines;
+    for (QAbstractSeries* series : chart_.series()) {
+      if (RoleOf(*series) != Role::Line && RoleOf(*series) != Role::Guide) continue;
+      auto* line = static_cast<QLineSeries*>(series);
+      QPolygonF& drawn = lines.emplace_back();
+      drawn.reserve(line->count());
+      for (qsizetype k = 0; k < line->count(); ++k)
+        drawn << chart_.mapToPosition(line->at(k), line);
+    }
+    return lines;
+  }
+
+  // How many stretches between neighbouring points of the lines pass
+  // through `place`.
+  static int Crossing(const std::vector<QPolygonF>& lines, const QRectF& place) {
+    const std::array<QLineF, 4> edges = {QLineF(place.topLeft(), place.topRight()),
+                                         QLineF(place.topRight(), place.bottomRight()),
+                                         QLineF(place.bottomRight(), place.bottomLeft()),
+                                         QLineF(place.bottomLeft(), place.topLeft())};
+    int crossing = 0;
+    for (const QPolygonF& line : lines) {
+      for (qsizetype k = 1; k < line.size(); ++k) {
+        const QLineF stretch(line[k - 1], line[k]);
+        // Both ends on one side of the place: it passes by.
+        if (std::max(stretch.x1(), stretch.x2()) < place.left() ||
+            std::min(stretch.x1(), stretch.x2()) > place.right() ||
+            std::max(stretch.y1(), stretch.y2()) < place.top() ||
+            std::min(stretch.y1(), stretch.y2()) > place.bottom())
+          continue;
+        crossing += place.contains(stretch.p2()) ||
+                    std::any_of(edges.begin(), edges.end(), [&](const QLineF& edge) {
+                      return stretch.intersects(edge) == QLineF::BoundedIntersection;
+                    });
+      }
+    }
+    return crossing;
+  }
+
+  // Beside its point inside the plot, where it covers no label placed before
+  // it and the fewest stretches of the lines: above and to the right, below,
+  // then to the left; a place the plot's edge would push onto the point
+  // comes after those it holds whole.
   void placeLabels(const QRectF& plot) {
     constexpr qreal kGap = 6;
     const QRectF inside = plot.adjusted(2, 2, -2, -2);
+    const std::vector<QPolygonF> lines = drawnLines();
     std::vector<QRectF> placed;
     for (const MarkerLabel& one : labels_) {
       const QPointF at = chart_.mapToPosition(one.point->at(0), one.point);
@@ -226,21 +269,29 @@ class PlotTickFitter : public QObject {
       const qreal above = at.y() - kGap - size.height();
       const qreal below = at.y() + kGap;
       std::vector<QRectF> places;
+      places.reserve(8);
       for (const QPointF corner : {QPointF(right, above), QPointF(right, below),
                                    QPointF(left, above), QPointF(left, below)})
         places.emplace_back(corner, size);
       for (std::size_t k = 0; k < 4; ++k) {
         if (!inside.contains(places[k])) places.push_back(within(places[k]));
       }
-      const auto free = std::find_if(places.begin(), places.end(), [&](const QRectF& place) {
-        return inside.contains(place) &&
-               std::none_of(placed.begin(), placed.end(),
-                            [&](const QRectF& other) { return other.intersects(place); });
-      });
-      const QRectF chosen = free == places.end() ? within(places.front()) : *free;
-      one.label->setPos(chosen.topLeft());
-      one.backdrop->setRect(chosen);
-      placed.push_back(chosen);
+      const QRectF* chosen = nullptr;
+      int hidden = 0;
+      for (const QRectF& place : places) {
+        const bool free = inside.contains(place) &&
+                          std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) {
+                            return other.intersects(place);
+                          });
+        if (!free) continue;
+        const int crossing = Crossing(lines, place);
+        if (chosen == nullptr || crossing < hidden) chosen = &place, hidden = crossing;
+        if (hidden == 0) break;
+      }
+      const QRectF chosenPlace = chosen == nullptr ? within(places.front()) : *chosen;
+      one.label->setPos(chosenPlace.topLeft());
+      one.backdrop->setRect(chosenPlace);
+      placed.push_back(chosenPlace);
     }
   }
 
