@@ -130,15 +130,36 @@ QAreaSeries* AreaOf(const Outline& outline, const std::string& name) {
   return area;
 }
 
+// The range an axis draws. A tick at its low end still ends a category of its own.
+void SetRange(QCategoryAxis& axis, double low, double high) {
+  axis.setRange(low, high);
+  axis.setStartValue(low - (high - low) * 1e-6);
+}
+
 // Chooses the ticks of both axes again whenever the plot area changes size:
 // as many round ticks across as the width holds without cutting a label
 // short, and as many up as the height holds.
 class PlotTickFitter : public QObject {
  public:
-  // `across` null: the horizontal axis keeps no ticks.
-  PlotTickFitter(QChart& chart, QCategoryAxis* across, const PlotAxis& x, QCategoryAxis& up,
-                 const PlotAxis& y)
-      : QObject(&chart), chart_(chart), across_(across), x_(x), up_(up), y_(y) {
+  // The lowest and highest place of the dots (markers, data points) drawn
+  // along an axis.
+  struct DotSpan {
+    double low = INFINITY;
+    double high = -INFINITY;
+  };
+
+  // `ticked` false: the horizontal axis keeps no ticks.
+  PlotTickFitter(QChart& chart, QCategoryAxis& across, bool ticked, const PlotAxis& x,
+                 QCategoryAxis& up, const PlotAxis& y, DotSpan dotsAcross, DotSpan dotsUp)
+      : QObject(&chart),
+        chart_(chart),
+        rangeAcross_(across),
+        across_(ticked ? &across : nullptr),
+        x_(x),
+        up_(up),
+        y_(y),
+        dotsAcross_(dotsAcross),
+        dotsUp_(dotsUp) {
     connect(&chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { fit(plot); });
   }
 
@@ -165,6 +186,8 @@ class PlotTickFitter : public QObject {
                          plot.width() >= 1 && plot.height() >= 1 && plot.width() < 1e6 &&
                          plot.height() < 1e6;
     if (!laidOut) return;
+    KeepDotsInside(rangeAcross_, x_, dotsAcross_, plot.width());
+    KeepDotsInside(up_, y_, dotsUp_, plot.height());
     placeLabels(plot);
     const QSize size = plot.size().toSize();
     if (!always && size == fitted_) return;
@@ -181,11 +204,29 @@ class PlotTickFitter : public QObject {
     for (const ChartTick& tick : ticks) axis.append(Text(tick.label), OnAxis(model, tick.at));
   }
 
+  // The axis's range, widened where a dot would come closer to an end than
+  // its radius: the plot's own room for dots (FitPlotAxes) is a share of the
+  // axis, too little in a plot only a few dots high.
+  static void KeepDotsInside(QCategoryAxis& axis, const PlotAxis& model, const DotSpan& dots,
+                             qreal pixels) {
+    double low = OnAxis(model, model.low), high = OnAxis(model, model.high);
+    constexpr qreal kRoom = kMarkerSize / 2 + 1;
+    if (dots.low <= dots.high && pixels > 4 * kRoom) {
+      // Each widening takes pixels from the rest: a second pass makes up for the first's.
+      for (int pass = 0; pass < 2; ++pass) {
+        const double perPixel = (high - low) / pixels;
+        low = std::min(low, dots.low - kRoom * perPixel);
+        high = std::max(high, dots.high + kRoom * perPixel);
+      }
+    }
+    if (axis.min() != low || axis.max() != high) SetRange(axis, low, high);
+  }
+
   void fitAcross(qreal width) {
     const QFontMetricsF metrics(across_->labelsFont());
     const qreal spare = 2 * kLabelPadding + metrics.averageCharWidth();
-    const double low = OnAxis(x_, x_.low);
-    const double span = OnAxis(x_, x_.high) - low;
+    const double low = across_->min();
+    const double span = across_->max() - low;
     std::vector<ChartTick> shown;
     for (int most = kMostTicks; most >= 1; --most) {
       shown.clear();
@@ -301,11 +342,14 @@ class PlotTickFitter : public QObject {
   }
 
   QChart& chart_;
+  QCategoryAxis& rangeAcross_;
   QCategoryAxis* across_;
   PlotAxis x_;
   QCategoryAxis& up_;
   PlotAxis y_;
   QSize fitted_;
+  DotSpan dotsAcross_;
+  DotSpan dotsUp_;
   std::vector<MarkerLabel> labels_;
 };
 
@@ -322,9 +366,7 @@ QCategoryAxis* AxisOf(const PlotAxis& axis) {
   auto* drawn = new QCategoryAxis;
   drawn->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   drawn->setTitleText(Text(axis.title));
-  drawn->setRange(axis.low, axis.high);
-  // A tick at the axis's low end still ends a category of its own.
-  drawn->setStartValue(axis.low - (axis.high - axis.low) * 1e-6);
+  SetRange(*drawn, axis.low, axis.high);
   return drawn;
 }
 
@@ -422,7 +464,18 @@ std::unique_ptr<QChart> PlotChart(const ChartPlot& model, const QFont& font) {
     }
   }
   if (drawn.isEmpty()) chart->legend()->hide();
-  auto* fitter = new PlotTickFitter(*chart, tickedAcross ? across : nullptr, model.x, *up, model.y);
+  PlotTickFitter::DotSpan dotsAcross, dotsUp;
+  const auto dot = [&](const ChartPoint& at) {
+    dotsAcross.low = std::min(dotsAcross.low, at.x),
+    dotsAcross.high = std::max(dotsAcross.high, at.x);
+    dotsUp.low = std::min(dotsUp.low, at.y), dotsUp.high = std::max(dotsUp.high, at.y);
+  };
+  for (const PlotMarker& marker : plot.markers) dot(marker.at);
+  for (const PlotSeries& series : plot.series) {
+    if (series.kind == PlotSeries::Kind::Scatter) std::ranges::for_each(series.points, dot);
+  }
+  auto* fitter =
+      new PlotTickFitter(*chart, *across, tickedAcross, model.x, *up, model.y, dotsAcross, dotsUp);
   for (QAbstractSeries* series : drawn) {
     if (RoleOf(*series) == Role::Marker)
       fitter->addLabel(*static_cast<QScatterSeries*>(series), series->name());

@@ -150,9 +150,11 @@ void ExpectDrawn(const ChartPlot& plot, QChartView& view) {
     const qreal size = marker->markerSize();
     const QPointF at = chart.mapToPosition(marker->at(0), marker);
     EXPECT_TRUE(chart.plotArea().contains(QRectF(at - QPointF(size, size) / 2, QSizeF(size, size))))
-        << marker->name().toStdString() << " dot inside the plot";
+        << marker->name().toStdString() << " dot inside the plot of " << chart.plotArea().width()
+        << " x " << chart.plotArea().height();
   }
-  // A logarithmic axis is drawn over the figures' logarithms.
+  // A logarithmic axis is drawn over the figures' logarithms; a plot too
+  // small for the room FitPlotAxes keeps widens its axes for the dots.
   const auto onAxis = [](const PlotAxis& axis, double value) {
     return axis.logarithmic ? std::log10(value) : value;
   };
@@ -163,8 +165,8 @@ void ExpectDrawn(const ChartPlot& plot, QChartView& view) {
     EXPECT_EQ(axes[0]->titleText().toStdString(), axis.title);
     auto* values = qobject_cast<QValueAxis*>(axes[0]);
     ASSERT_NE(values, nullptr);
-    EXPECT_DOUBLE_EQ(values->min(), onAxis(axis, axis.low));
-    EXPECT_DOUBLE_EQ(values->max(), onAxis(axis, axis.high));
+    EXPECT_LE(values->min(), onAxis(axis, axis.low));
+    EXPECT_GE(values->max(), onAxis(axis, axis.high));
   }
   // Each series in the legend under its name; the marked points are not.
   int named = 0;
