@@ -295,42 +295,127 @@ PlotAxis RoundedAxis(std::string title, double low, double high, int about) {
   return axis;
 }
 
+namespace {
+
+// The room kept between a dot (a marker, a data point) and the end of its
+// axis, as a share of the axis: a dot drawn on the end would be cut in half.
+// A share of a few percent holds a dot's radius in any plot a screen or a
+// page gives; a whole step of room would waste a seventh of the plot.
+constexpr double kDotRoom = 0.04;
+
+// A figure where the axis draws it: its logarithm on a logarithmic axis.
+double Drawn(const PlotAxis& axis, double value) {
+  return axis.logarithmic ? std::log10(value) : value;
+}
+double FromDrawn(const PlotAxis& axis, double drawn) {
+  return axis.logarithmic ? std::pow(10.0, drawn) : drawn;
+}
+
+// The lowest and highest figure drawn on an axis.
+struct Extent {
+  double low = INFINITY;
+  double high = -INFINITY;
+  void take(const PlotAxis& axis, double value) {
+    const double drawn = Drawn(axis, value);
+    if (!std::isfinite(drawn)) return;
+    low = std::min(low, drawn);
+    high = std::max(high, drawn);
+  }
+  bool empty() const { return low > high; }
+};
+
+// The axis over everything drawn on it, then moved out where a dot lies
+// closer to an end than the room it needs.
+void FitAxis(PlotAxis& axis, const Extent& all, const Extent& dots) {
+  if (axis.dated) {
+    // Dates widen by whole days only.
+    axis.low = all.empty() ? 0 : std::floor(all.low) - 1;
+    axis.high = all.empty() ? 1 : std::ceil(all.high) + 1;
+  } else if (axis.logarithmic) {
+    // Whole powers of ten, at least one apart.
+    const double low = all.empty() ? 0 : std::floor(all.low);
+    const double high = all.empty() ? 1 : std::max(std::ceil(all.high), low + 1);
+    axis.low = std::pow(10.0, low);
+    axis.high = std::pow(10.0, high);
+  } else {
+    const PlotAxis rounded =
+        RoundedAxis({}, all.empty() ? NAN : all.low, all.empty() ? NAN : all.high);
+    axis.low = rounded.low;
+    axis.high = rounded.high;
+  }
+  if (dots.empty()) return;
+  const double low = Drawn(axis, axis.low), high = Drawn(axis, axis.high);
+  const double room = (high - low) * kDotRoom;
+  if (dots.low - low < room) {
+    axis.low = FromDrawn(axis, dots.low - room);
+    if (axis.dated) axis.low = std::floor(axis.low);
+  }
+  if (high - dots.high < room) {
+    axis.high = FromDrawn(axis, dots.high + room);
+    if (axis.dated) axis.high = std::ceil(axis.high);
+  }
+}
+
+}  // namespace
+
 void FitPlotAxes(ChartPlot& plot) {
-  double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
-  const auto take = [&](double x, double y) {
-    if (std::isfinite(x)) xLow = std::min(xLow, x), xHigh = std::max(xHigh, x);
-    if (std::isfinite(y)) yLow = std::min(yLow, y), yHigh = std::max(yHigh, y);
+  Extent xAll, yAll, xDots, yDots;
+  const auto take = [&](double x, double y, bool dot) {
+    xAll.take(plot.x, x);
+    yAll.take(plot.y, y);
+    if (dot) {
+      xDots.take(plot.x, x);
+      yDots.take(plot.y, y);
+    }
   };
   for (const PlotSeries& series : plot.series) {
     const bool bars = series.kind == PlotSeries::Kind::Bars;
+    const bool dots = series.kind == PlotSeries::Kind::Scatter;
     for (const ChartPoint& point : series.points) {
-      take(point.x, point.y);
+      // A dot drawn where a figure of the other axis cannot be keeps no room.
+      const bool drawn =
+          std::isfinite(Drawn(plot.x, point.x)) && std::isfinite(Drawn(plot.y, point.y));
+      take(point.x, point.y, dots && drawn);
       if (bars) {
-        take(point.x - series.barWidth / 2, 0);
-        take(point.x + series.barWidth / 2, 0);
+        take(point.x - series.barWidth / 2, 0, false);
+        take(point.x + series.barWidth / 2, 0, false);
       }
     }
   }
-  for (const PlotMarker& marker : plot.markers) take(marker.at.x, marker.at.y);
+  for (const PlotMarker& marker : plot.markers) {
+    const bool drawn =
+        std::isfinite(Drawn(plot.x, marker.at.x)) && std::isfinite(Drawn(plot.y, marker.at.y));
+    take(marker.at.x, marker.at.y, drawn);
+  }
   if (!plot.stack.empty()) {
     double sum = 0;
     for (const StackPart& part : plot.stack) sum += part.value;
-    take(0, 0);
-    take(1, sum);
+    take(0, 0, false);
+    take(1, sum, false);
   }
-  const bool dated = plot.x.dated;
-  if (dated) {
-    // Dates widen by whole days only.
-    plot.x.low = xLow > xHigh ? 0 : std::floor(xLow) - 1;
-    plot.x.high = xLow > xHigh ? 1 : std::ceil(xHigh) + 1;
-  } else {
-    plot.x =
-        RoundedAxis(std::move(plot.x.title), xLow > xHigh ? NAN : xLow, xLow > xHigh ? NAN : xHigh);
-  }
-  plot.y =
-      RoundedAxis(std::move(plot.y.title), yLow > yHigh ? NAN : yLow, yLow > yHigh ? NAN : yHigh);
-  plot.x.dated = dated;
+  FitAxis(plot.x, xAll, xDots);
+  FitAxis(plot.y, yAll, yDots);
 }
+
+namespace {
+
+// The powers of ten on a logarithmic axis, every k-th from 1 for the
+// smallest k that keeps to `most`.
+std::vector<ChartTick> DecadeTicks(const PlotAxis& axis, int most) {
+  std::vector<ChartTick> ticks;
+  if (!(axis.low > 0)) return ticks;
+  const double first = std::ceil(std::log10(axis.low) - 1e-9);
+  const double last = std::floor(std::log10(axis.high) + 1e-9);
+  if (!(first <= last) || last - first > 1000) return ticks;
+  const double every = std::ceil((last - first + 1) / most);
+  for (double k = std::ceil(first / every) * every; k <= last; k += every) {
+    const double at = std::pow(10.0, k);
+    ticks.push_back({at, TickLabel(at, at)});
+  }
+  return ticks;
+}
+
+}  // namespace
 
 std::vector<ChartTick> PlotTicks(const PlotAxis& axis, int most) {
   std::vector<ChartTick> ticks;
@@ -340,9 +425,10 @@ std::vector<ChartTick> PlotTicks(const PlotAxis& axis, int most) {
     return DateTicks(static_cast<long>(std::ceil(axis.low)),
                      static_cast<long>(std::floor(axis.high)), most);
   }
+  if (axis.logarithmic) return DecadeTicks(axis, most);
   // The count of multiples in a span at most one step longer than `span / step`
   // stays within `most` + 1; the last check keeps it to `most`.
-  double step = RoundStepAtLeast(span / most);
+  double step = RoundStepAtLeast(std::max(span / most, axis.wholeNumbers ? 1.0 : 0.0));
   const auto first = [&] { return std::ceil(axis.low / step - 1e-9); };
   const auto last = [&] { return std::floor(axis.high / step + 1e-9); };
   while (last() - first() + 1 > most) step = RoundStepAtLeast(step * 1.5);

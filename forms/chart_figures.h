@@ -83,12 +83,18 @@ std::vector<ChartTick> BarTicks(const ScheduleChartFigures& figures, int most);
 PlotAxis RoundedAxis(std::string title, double low, double high, int about = 6);
 
 // The span of every point and marker of a plot on each axis, as a rounded axis
-// (bars from 0; the stacked bar's sum from 0). Titles and `dated` are kept.
+// (bars from 0; the stacked bar's sum from 0; a dated axis a day past the
+// ends; a logarithmic one from a power of ten to a power of ten). An end
+// that a marker or a scatter's dot comes within 4 % of the axis is moved
+// out to leave that room, so that no dot is cut by the plot's edge; ticks
+// stay where they were. Titles and flags are kept.
 void FitPlotAxes(ChartPlot& plot);
 
 // At most `most` ticks on the axis, at the multiples of the smallest round step
-// (1, 2 or 5 × 10^k) that keeps to `most`, labelled with the step's decimals
-// ("0.5", "10", "-2.5"); a dated axis as TimeTicks ticks dates.
+// (1, 2 or 5 × 10^k; at least 1 on an axis of whole numbers) that keeps to
+// `most`, labelled with the step's decimals ("0.5", "10", "-2.5"); a dated
+// axis as TimeTicks ticks dates; a logarithmic one every power of ten
+// ("0.1", "1", "10"), or every k-th from 1 to keep to `most`.
 std::vector<ChartTick> PlotTicks(const PlotAxis& axis, int most);
 
 }  // namespace vertora

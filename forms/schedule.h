@@ -39,13 +39,19 @@ struct ChartLine {
 // marker. A plot is drawn in three layers: its series in order (the first
 // underneath), then its markers, then its legend (the series' names).
 
-// A value axis. low < high, both at round values (RoundedAxis in
-// chart_figures.h); PlotTicks gives the ticks that the room drawn holds.
+// A value axis. low < high, at round values (RoundedAxis in chart_figures.h)
+// or a little past them where a dot would touch the end (FitPlotAxes);
+// PlotTicks gives the ticks that the room drawn holds.
 struct PlotAxis {
   std::string title = {};  // "Discount rate %", "NPV"
   double low = 0;
   double high = 1;
   bool dated = false;  // day numbers (DayNumber), ticked on years or months as TimeTicks
+  // Counts (periods, a histogram's count): ticked on whole numbers only.
+  bool wholeNumbers = false;
+  // Figures over several powers of ten, drawn by their logarithm: low > 0,
+  // ticked at 1, 10, 100, ...; a figure of 0 or less is not drawn.
+  bool logarithmic = false;
 };
 
 // Figures drawn as one kind of mark, named in the legend.

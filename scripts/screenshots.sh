@@ -11,6 +11,9 @@
 #   worksheet-<form>-chart.png, worksheet-<form>-chart-dark.png  each
 #     worksheet's Chart key window (and its table); the NPV profile, the
 #     statistics fit and the break-even chart also copied to docs/
+#   charts-2x/, charts-16pt/  the worksheets' Chart key windows again at
+#     twice the scale and at a 16 pt font on a 1366x768 screen, where labels
+#     and marked points have the least room
 # VERTORA_BUILD_DIR chooses the build directory (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +35,12 @@ render() {  # folder, then environment settings
 render "$out"
 render "$out/font-16pt" VERTORA_TEST_FONT_POINTS=16
 render "$out/dark" VERTORA_TEST_DARK_PALETTE=1
+for setting in 2x:QT_SCALE_FACTOR=2 16pt:VERTORA_TEST_FONT_POINTS=16; do
+  mkdir -p "$out/charts-${setting%%:*}"
+  env VERTORA_SCREENSHOT_DIR="$out/charts-${setting%%:*}" "${setting#*:}" \
+    QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/gui/screen_1366x768.json" \
+    "$build/tests/vertora_gui_tests" --gtest_filter=ScheduleScreenshot.WorksheetCharts --gtest_brief=1
+done
 
 # On the virtual display: start the program, photograph the screen once its
 # window is up, then end the program we started.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,76 @@ TEST(ChartFigures, BarTicksLabelEveryKthBar) {
             (std::vector<std::string>{"2027", "2032", "2037", "2042", "2047", "2052"}));
   EXPECT_EQ(ticks[1].at, 5.0);
   EXPECT_TRUE(BarTicks(figures, 0).empty());
+}
+
+// A plot's axis ticks round figures only, and only what the axis can mean:
+// whole periods, or powers of ten on a logarithmic axis.
+TEST(ChartFigures, PlotTicksKeepToWholeNumbersAndPowersOfTen) {
+  struct Case {
+    const char* what;
+    PlotAxis axis;
+    int most;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"halves",
+       {.low = -0.5, .high = 2.5},
+       12,
+       {"-0.5", "0.0", "0.5", "1.0", "1.5", "2.0", "2.5"}},
+      {"whole periods", {.low = -0.5, .high = 2.5, .wholeNumbers = true}, 12, {"0", "1", "2"}},
+      {"one period", {.low = -0.5, .high = 0.5, .wholeNumbers = true}, 12, {"0"}},
+      {"many periods",
+       {.low = 0, .high = 400, .wholeNumbers = true},
+       5,
+       {"0", "100", "200", "300", "400"}},
+      {"decades",
+       {.low = 1, .high = 1e4, .logarithmic = true},
+       12,
+       {"1", "10", "100", "1000", "10000"}},
+      {"every other decade",
+       {.low = 1, .high = 1e4, .logarithmic = true},
+       3,
+       {"1", "100", "10000"}},
+      {"below 1", {.low = 0.05, .high = 20, .logarithmic = true}, 12, {"0.1", "1", "10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Labels(PlotTicks(c.axis, c.most)), c.labels);
+  }
+}
+
+// A dot on the end of an axis would be cut in half: the axis moves out a
+// little past it, and its ticks stay the round ones they were.
+TEST(ChartFigures, PlotAxesLeaveRoomForADotAtTheirEnds) {
+  ChartPlot plot{.x = {.title = "Period", .wholeNumbers = true}, .y = {"Balance"}};
+  plot.series = {{.name = "Balance", .points = {{0, 200000}, {180, 120000}, {360, 0}}}};
+  plot.markers = {{{0, 200000}, "PV"}, {{360, 0}, "After N"}};
+  FitPlotAxes(plot);
+  const struct {
+    const PlotAxis& fitted;
+    double low, high;  // of the figures drawn
+  } axes[] = {{plot.x, 0, 360}, {plot.y, 0, 200000}};
+  for (const auto& [fitted, low, high] : axes) {
+    SCOPED_TRACE(fitted.title);
+    PlotAxis rounded = RoundedAxis(fitted.title, low, high);
+    rounded.wholeNumbers = fitted.wholeNumbers;
+    const double span = fitted.high - fitted.low;
+    EXPECT_NEAR(rounded.low - fitted.low, span * 0.04, span * 0.005);
+    EXPECT_EQ(Labels(PlotTicks(fitted, 6)), Labels(PlotTicks(rounded, 6)));
+  }
+  EXPECT_EQ(plot.x.high, 400) << "360 is far enough from the end";
+  EXPECT_GT(plot.y.high, 200000);
+
+  // A logarithmic axis from a power of ten to a power of ten, moved out in
+  // its own measure: 8760 hourly periods lie near 10000.
+  ChartPlot rates{.x = {.logarithmic = true}};
+  rates.series = {{.points = {{1, 12}, {365, 12.7}, {8760, 12.75}}}};
+  rates.markers = {{{8760, 12.75}, "Typed"}};
+  FitPlotAxes(rates);
+  EXPECT_EQ(rates.x.low, 1);
+  EXPECT_GT(std::log10(rates.x.high) - std::log10(8760.0), 0.15);
+  EXPECT_EQ(Labels(PlotTicks(rates.x, 12)),
+            (std::vector<std::string>{"1", "10", "100", "1000", "10000"}));
 }
 
 }  // namespace

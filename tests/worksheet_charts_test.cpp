@@ -8,14 +8,19 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/catalogue.h"
+#include "app/form_help.h"
 #include "cli/batch.h"
 #include "finance/financial_forms.h"
 #include "forms/chart_figures.h"
 #include "forms/dialog_template.h"
+#include "forms/field_keys.h"
 
 namespace vertora {
 namespace {
@@ -414,6 +419,75 @@ TEST(PlotAxes, RangesAndTicksSitOnRoundValues) {
       for (const ChartTick& tick : ticks) {
         ASSERT_GE(tick.at, rounded.low - 1e-9 * scale);
         ASSERT_LE(tick.at, rounded.high + 1e-9 * scale);
+      }
+    }
+  }
+}
+
+// Where a point stands along an axis, as a share of the axis from its low end.
+double Along(const PlotAxis& axis, double value) {
+  const auto drawn = [&axis](double v) { return axis.logarithmic ? std::log10(v) : v; };
+  return (drawn(value) - drawn(axis.low)) / (drawn(axis.high) - drawn(axis.low));
+}
+
+// A worksheet's fields as its manual's worked example leaves them: what was
+// typed, and what its key wrote into the fields it solves.
+json WorkedExample(const FormSpec& form) {
+  json fields = json::object();
+  const FormHelp* help = HelpOf(form);
+  if (help == nullptr) return fields;
+  for (const FieldText& field : help->example) fields[std::string(field.name)] = field.text;
+  for (const FieldText& field : help->shows) {
+    if (InputByKey(form, field.name) != nullptr) fields[std::string(field.name)] = field.text;
+  }
+  return fields;
+}
+
+// No marker and no data point sits on the edge of its plot, where its dot
+// would be cut: every one stands inside both axes with room for the dot.
+TEST(PlotAxes, EveryMarkedPointOfEveryWorksheetsPictureHasRoomForItsDot) {
+  struct Case {
+    std::string form;
+    json fields;  // null: the worksheet's worked example
+  };
+  std::vector<Case> cases;
+  for (const FormSpec* form : AllForms()) {
+    if (form->sectionNamed(kChartKeyName) != nullptr)
+      cases.push_back({std::string(form->className), nullptr});
+  }
+  ASSERT_EQ(cases.size(), 9u);
+  // Marked points on the ends of the figures drawn.
+  const Case ends[] = {
+      {"STATISTICS", {{"data", "1,3 2,5 3,7 4,9"}, {"model", "lin"}, {"x_new", "4"}}},
+      {"STATISTICS", {{"data", "3 5 5 8 13"}, {"model", "lin"}}},
+      {"BREAK_EVEN",
+       {{"fixed_cost", "3000"}, {"variable_cost", "15"}, {"price", "25"}, {"quantity", "0"}}},
+      {"BREAK_EVEN", {{"fixed_cost", "0"}, {"variable_cost", "15"}, {"price", "25"}}},
+      {"ICONV", {{"nominal", "12"}, {"c_y", "365"}}},
+      {"ICONV", {{"nominal", "12"}, {"c_y", "continuous"}}},
+      {"ICONV", {{"nominal", "12"}, {"c_y", "8760"}}},
+      {"PERCENT_CHANGE", {{"old", "100"}, {"pct", "-100"}, {"periods", "4"}}},
+      {"TVM", {{"n", "10"}, {"i", "5"}, {"pv", "0"}, {"pmt", "-100"}}},
+  };
+  cases.insert(cases.end(), std::begin(ends), std::end(ends));
+  for (const Case& c : cases) {
+    const json fields = c.fields.is_null() ? WorkedExample(*FindForm(c.form)) : c.fields;
+    SCOPED_TRACE(c.form + " " + fields.dump());
+    std::optional<Schedule> shown;
+    RunBatchRequest({{"form", c.form}, {"fields", fields}, {"press", {"chart"}}}, &shown);
+    ASSERT_TRUE(shown.has_value());
+    for (const ChartPlot& plot : shown->chart.plots) {
+      std::vector<ChartPoint> dots;
+      for (const PlotMarker& marker : plot.markers) dots.push_back(marker.at);
+      for (const PlotSeries& series : plot.series) {
+        if (series.kind == PlotSeries::Kind::Scatter)
+          dots.insert(dots.end(), series.points.begin(), series.points.end());
+      }
+      for (const ChartPoint& dot : dots) {
+        for (const auto& [axis, at] : {std::pair{&plot.x, dot.x}, std::pair{&plot.y, dot.y}}) {
+          EXPECT_GT(Along(*axis, at), 0.03) << plot.title << " " << axis->title << " " << at;
+          EXPECT_LT(Along(*axis, at), 0.97) << plot.title << " " << axis->title << " " << at;
+        }
       }
     }
   }

@@ -143,7 +143,8 @@ ChartOutcome NpvProfileChart(std::span<const double> flows, double ratePercent) 
                            .rootName = "IRR",
                            .valueName = "NPV",
                            .rateTitle = "Discount rate %"};
-  ChartPlot flowsPlot{.title = "Cash flows", .x = {"Period"}, .y = {"Amount"}};
+  ChartPlot flowsPlot{
+      .title = "Cash flows", .x = {.title = "Period", .wholeNumbers = true}, .y = {"Amount"}};
   PlotSeries bars = FlowBars(0.8);
   for (std::size_t t = 0; t < flows.size(); ++t) {
     bars.points.push_back({static_cast<double>(t), flows[t]});

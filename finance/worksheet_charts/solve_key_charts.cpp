@@ -156,7 +156,8 @@ ChartOutcome GrowthPicture(const ExactNumber& old, const ExactNumber& pct,
                                {"Change per period %", Shown(pct, kFourDecimals)},
                                {"Periods", Shown(periods, kFourDecimals)}}};
   schedule.columns = {charts::Figures("period", "Period"), charts::Figures("value", "Value")};
-  ChartPlot plot{.title = "Growth path", .x = {"Period"}, .y = {"Value"}};
+  ChartPlot plot{
+      .title = "Growth path", .x = {.title = "Period", .wholeNumbers = true}, .y = {"Value"}};
   PlotSeries path{.name = "Value"};
   const auto row = [&](double period, std::string shown, double value) {
     schedule.rows.push_back({Shown(Four, period), std::move(shown)});

@@ -96,7 +96,7 @@ ChartOutcome HistogramChart(const DataSet& data) {
   schedule.columns = {charts::Figures("from", "From"),
                       charts::Figures("to", "To"),
                       {"count", "Count", ScheduleColumn::Kind::Count}};
-  ChartPlot plot{.title = "Histogram", .x = {"x"}, .y = {"Count"}};
+  ChartPlot plot{.title = "Histogram", .x = {"x"}, .y = {.title = "Count", .wholeNumbers = true}};
   PlotSeries bars{.kind = PlotSeries::Kind::Bars, .name = "Count", .barWidth = width};
   for (int k = 0; k < bins; ++k) {
     const double from = first + width * k;

@@ -49,7 +49,8 @@ ChartOutcome BalancePicture(const TvmTerms& terms, double fv) {
                       charts::Figures("interest", "Interest"),
                       charts::Figures("principal", "Principal"),
                       charts::Figures("balance", "Balance")};
-  ChartPlot plot{.title = "Balance", .x = {"Period"}, .y = {"Balance"}};
+  ChartPlot plot{
+      .title = "Balance", .x = {.title = "Period", .wholeNumbers = true}, .y = {"Balance"}};
   PlotSeries line{.name = "Balance"};
   line.points.push_back({0, terms.pv});
   schedule.rows.push_back({"0", "", "", "", Shown(Money, terms.pv)});
@@ -98,6 +99,9 @@ void BalanceKey(const SectionInput& in, SectionOutput& out) {
 // --- Interest rate conversion -------------------------------------------------------
 
 constexpr int kMostPeriodsDrawn = 365;
+// A typed count past this (8760 hourly) would squeeze the 365 drawn into a
+// quarter of a linear axis: the axis turns logarithmic.
+constexpr double kLogarithmicAbove = 4.0 * kMostPeriodsDrawn;
 
 double Effective(double nominal, double perYear) {
   if (perYear == 0) return 100 * std::expm1(nominal / 100);
@@ -118,7 +122,9 @@ ChartOutcome EffectivePicture(double nominal, double typedPerYear, double effect
                       charts::Figures("effective", "Effective rate %"),
                       charts::Words("point", "Point")};
   ChartPlot plot{.title = "Effective rate by compounding",
-                 .x = {"Compounding periods a year"},
+                 .x = {.title = "Compounding periods a year",
+                       .wholeNumbers = true,
+                       .logarithmic = typedPerYear > kLogarithmicAbove},
                  .y = {"Effective annual rate %"}};
   PlotSeries line{.name = "Effective rate"};
   const auto row = [&](double perYear, double value, bool typed) {

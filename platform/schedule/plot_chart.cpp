@@ -4,14 +4,17 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QFontMetricsF>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPolygonF>
 #include <QScatterSeries>
 #include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace vertora {
@@ -39,6 +42,45 @@ void Tag(QAbstractSeries& series, Role role, int colour) {
 
 Role RoleOf(const QAbstractSeries& series) {
   return Role(series.property(kRole).toInt());
+}
+
+// Where a figure stands along its axis: a logarithmic axis is drawn as a
+// linear one over the figures' logarithms (Qt Charts' log axis takes no
+// labels at chosen places), so that the ticks stay PlotTicks'. No figure of
+// 0 or less stands on it.
+double OnAxis(const PlotAxis& axis, double value) {
+  if (!axis.logarithmic) return value;
+  return value > 0 ? std::log10(value) : NAN;
+}
+
+// The plot with every figure where it is drawn; the points that cannot be
+// drawn on a logarithmic axis left out.
+ChartPlot AsDrawn(const ChartPlot& plot) {
+  if (!plot.x.logarithmic && !plot.y.logarithmic) return plot;
+  ChartPlot drawn = plot;
+  const auto place = [&plot](ChartPoint point) {
+    return ChartPoint{OnAxis(plot.x, point.x), OnAxis(plot.y, point.y)};
+  };
+  const auto finite = [](const ChartPoint& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+  };
+  for (PlotSeries& series : drawn.series) {
+    std::vector<ChartPoint> points;
+    for (const ChartPoint& point : series.points) {
+      if (const ChartPoint at = place(point); finite(at)) points.push_back(at);
+    }
+    series.points = std::move(points);
+  }
+  std::erase_if(drawn.markers, [&](PlotMarker& marker) {
+    marker.at = place(marker.at);
+    return !finite(marker.at);
+  });
+  for (auto [model, axis] : {std::pair{&plot.x, &drawn.x}, std::pair{&plot.y, &drawn.y}}) {
+    axis->low = OnAxis(*model, model->low);
+    axis->high = OnAxis(*model, model->high);
+    axis->logarithmic = false;
+  }
+  return drawn;
 }
 
 // A scatter of any size as at most one dot per cell of a fine grid over the
@@ -88,26 +130,53 @@ QAreaSeries* AreaOf(const Outline& outline, const std::string& name) {
   return area;
 }
 
+// The range an axis draws. A tick at its low end still ends a category of its own.
+void SetRange(QCategoryAxis& axis, double low, double high) {
+  axis.setRange(low, high);
+  axis.setStartValue(low - (high - low) * 1e-6);
+}
+
 // Chooses the ticks of both axes again whenever the plot area changes size:
 // as many round ticks across as the width holds without cutting a label
 // short, and as many up as the height holds.
 class PlotTickFitter : public QObject {
  public:
-  // `across` null: the horizontal axis keeps no ticks.
-  PlotTickFitter(QChart& chart, QCategoryAxis* across, const PlotAxis& x, QCategoryAxis& up,
-                 const PlotAxis& y)
-      : QObject(&chart), chart_(chart), across_(across), x_(x), up_(up), y_(y) {
+  // The lowest and highest place of the dots (markers, data points) drawn
+  // along an axis.
+  struct DotSpan {
+    double low = INFINITY;
+    double high = -INFINITY;
+  };
+
+  // `ticked` false: the horizontal axis keeps no ticks.
+  PlotTickFitter(QChart& chart, QCategoryAxis& across, bool ticked, const PlotAxis& x,
+                 QCategoryAxis& up, const PlotAxis& y, DotSpan dotsAcross, DotSpan dotsUp)
+      : QObject(&chart),
+        chart_(chart),
+        rangeAcross_(across),
+        across_(ticked ? &across : nullptr),
+        x_(x),
+        up_(up),
+        y_(y),
+        dotsAcross_(dotsAcross),
+        dotsUp_(dotsUp) {
     connect(&chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { fit(plot); });
   }
 
-  // A marked point's label, kept beside its point and inside the plot.
+  // A marked point's label, kept beside its point and inside the plot, on
+  // a patch of the plot's background so that no line crosses its text.
   struct MarkerLabel {
     QScatterSeries* point;
     QGraphicsSimpleTextItem* label;
+    QGraphicsRectItem* backdrop;
   };
   void addLabel(QScatterSeries& point, const QString& text) {
-    labels_.push_back({&point, new QGraphicsSimpleTextItem(text, &chart_)});
-    labels_.back().label->setZValue(100);  // over the series
+    auto* backdrop = new QGraphicsRectItem(&chart_);
+    backdrop->setPen(Qt::NoPen);
+    backdrop->setZValue(99);  // over the series
+    auto* label = new QGraphicsSimpleTextItem(text, &chart_);
+    label->setZValue(100);
+    labels_.push_back({&point, label, backdrop});
   }
   const std::vector<MarkerLabel>& labels() const { return labels_; }
 
@@ -117,6 +186,8 @@ class PlotTickFitter : public QObject {
                          plot.width() >= 1 && plot.height() >= 1 && plot.width() < 1e6 &&
                          plot.height() < 1e6;
     if (!laidOut) return;
+    KeepDotsInside(rangeAcross_, x_, dotsAcross_, plot.width());
+    KeepDotsInside(up_, y_, dotsUp_, plot.height());
     placeLabels(plot);
     const QSize size = plot.size().toSize();
     if (!always && size == fitted_) return;
@@ -127,22 +198,42 @@ class PlotTickFitter : public QObject {
   void refit() { fit(chart_.plotArea(), true); }
 
  private:
-  static void Show(QCategoryAxis& axis, const std::vector<ChartTick>& ticks) {
+  static void Show(QCategoryAxis& axis, const PlotAxis& model,
+                   const std::vector<ChartTick>& ticks) {
     for (const QString& label : axis.categoriesLabels()) axis.remove(label);
-    for (const ChartTick& tick : ticks) axis.append(Text(tick.label), tick.at);
+    for (const ChartTick& tick : ticks) axis.append(Text(tick.label), OnAxis(model, tick.at));
+  }
+
+  // The axis's range, widened where a dot would come closer to an end than
+  // its radius: the plot's own room for dots (FitPlotAxes) is a share of the
+  // axis, too little in a plot only a few dots high.
+  static void KeepDotsInside(QCategoryAxis& axis, const PlotAxis& model, const DotSpan& dots,
+                             qreal pixels) {
+    double low = OnAxis(model, model.low), high = OnAxis(model, model.high);
+    constexpr qreal kRoom = kMarkerSize / 2 + 1;
+    if (dots.low <= dots.high && pixels > 4 * kRoom) {
+      // Each widening takes pixels from the rest: a second pass makes up for the first's.
+      for (int pass = 0; pass < 2; ++pass) {
+        const double perPixel = (high - low) / pixels;
+        low = std::min(low, dots.low - kRoom * perPixel);
+        high = std::max(high, dots.high + kRoom * perPixel);
+      }
+    }
+    if (axis.min() != low || axis.max() != high) SetRange(axis, low, high);
   }
 
   void fitAcross(qreal width) {
     const QFontMetricsF metrics(across_->labelsFont());
     const qreal spare = 2 * kLabelPadding + metrics.averageCharWidth();
-    const double span = x_.high - x_.low;
+    const double low = across_->min();
+    const double span = across_->max() - low;
     std::vector<ChartTick> shown;
     for (int most = kMostTicks; most >= 1; --most) {
       shown.clear();
       qreal widest = 0;
       for (const ChartTick& tick : PlotTicks(x_, most)) {
         const qreal labelWidth = metrics.boundingRect(Text(tick.label)).width() + 10;
-        const qreal at = (tick.at - x_.low) / span * width;
+        const qreal at = (OnAxis(x_, tick.at) - low) / span * width;
         // A label standing out of the plot would be hidden or clipped.
         if (at - labelWidth / 2 < -kLabelPadding || at + labelWidth / 2 > width + kLabelPadding)
           continue;
@@ -152,50 +243,113 @@ class PlotTickFitter : public QObject {
       // Qt Charts gives each label an equal share of the axis.
       if ((widest + spare) * qreal(shown.size() + 1) <= width) break;
     }
-    Show(*across_, shown);
+    Show(*across_, x_, shown);
   }
 
-  // Beside its point inside the plot: above and to the right, else where it
-  // covers no label placed before it (below, then to the left).
+  // The chart's lines where they are drawn.
+  std::vector<QPolygonF> drawnLines() const {
+    std::vector<QPolygonF> lines;
+    for (QAbstractSeries* series : chart_.series()) {
+      if (RoleOf(*series) != Role::Line && RoleOf(*series) != Role::Guide) continue;
+      auto* line = static_cast<QLineSeries*>(series);
+      QPolygonF& drawn = lines.emplace_back();
+      drawn.reserve(line->count());
+      for (qsizetype k = 0; k < line->count(); ++k)
+        drawn << chart_.mapToPosition(line->at(k), line);
+    }
+    return lines;
+  }
+
+  // How many stretches between neighbouring points of the lines pass
+  // through `place`.
+  static int Crossing(const std::vector<QPolygonF>& lines, const QRectF& place) {
+    const std::array<QLineF, 4> edges = {QLineF(place.topLeft(), place.topRight()),
+                                         QLineF(place.topRight(), place.bottomRight()),
+                                         QLineF(place.bottomRight(), place.bottomLeft()),
+                                         QLineF(place.bottomLeft(), place.topLeft())};
+    int crossing = 0;
+    for (const QPolygonF& line : lines) {
+      for (qsizetype k = 1; k < line.size(); ++k) {
+        const QLineF stretch(line[k - 1], line[k]);
+        // Both ends on one side of the place: it passes by.
+        if (std::max(stretch.x1(), stretch.x2()) < place.left() ||
+            std::min(stretch.x1(), stretch.x2()) > place.right() ||
+            std::max(stretch.y1(), stretch.y2()) < place.top() ||
+            std::min(stretch.y1(), stretch.y2()) > place.bottom())
+          continue;
+        crossing += place.contains(stretch.p2()) ||
+                    std::any_of(edges.begin(), edges.end(), [&](const QLineF& edge) {
+                      return stretch.intersects(edge) == QLineF::BoundedIntersection;
+                    });
+      }
+    }
+    return crossing;
+  }
+
+  // Beside its point inside the plot, where it covers no label placed before
+  // it and the fewest stretches of the lines: above and to the right, below,
+  // then to the left; a place the plot's edge would push onto the point
+  // comes after those it holds whole.
   void placeLabels(const QRectF& plot) {
     constexpr qreal kGap = 6;
     const QRectF inside = plot.adjusted(2, 2, -2, -2);
+    const std::vector<QPolygonF> lines = drawnLines();
     std::vector<QRectF> placed;
     for (const MarkerLabel& one : labels_) {
       const QPointF at = chart_.mapToPosition(one.point->at(0), one.point);
       const QSizeF size = one.label->boundingRect().size();
-      const auto within = [&](qreal x, qreal y) {
-        x = std::clamp(x, inside.left(), std::max(inside.left(), inside.right() - size.width()));
-        y = std::clamp(y, inside.top(), std::max(inside.top(), inside.bottom() - size.height()));
+      const auto within = [&](const QRectF& place) {
+        const qreal x = std::clamp(place.x(), inside.left(),
+                                   std::max(inside.left(), inside.right() - size.width()));
+        const qreal y = std::clamp(place.y(), inside.top(),
+                                   std::max(inside.top(), inside.bottom() - size.height()));
         return QRectF(QPointF(x, y), size);
       };
       const qreal right = at.x() + kGap;
       const qreal left = at.x() - kGap - size.width();
       const qreal above = at.y() - kGap - size.height();
       const qreal below = at.y() + kGap;
-      const std::array<QRectF, 4> places = {within(right, above), within(right, below),
-                                            within(left, above), within(left, below)};
-      const auto free = std::find_if(places.begin(), places.end(), [&](const QRectF& place) {
-        return std::none_of(placed.begin(), placed.end(),
-                            [&](const QRectF& other) { return other.intersects(place); });
-      });
-      const QRectF chosen = free == places.end() ? places.front() : *free;
-      one.label->setPos(chosen.topLeft());
-      placed.push_back(chosen);
+      std::vector<QRectF> places;
+      places.reserve(8);
+      for (const QPointF corner : {QPointF(right, above), QPointF(right, below),
+                                   QPointF(left, above), QPointF(left, below)})
+        places.emplace_back(corner, size);
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (!inside.contains(places[k])) places.push_back(within(places[k]));
+      }
+      const QRectF* chosen = nullptr;
+      int hidden = 0;
+      for (const QRectF& place : places) {
+        const bool free = inside.contains(place) &&
+                          std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) {
+                            return other.intersects(place);
+                          });
+        if (!free) continue;
+        const int crossing = Crossing(lines, place);
+        if (chosen == nullptr || crossing < hidden) chosen = &place, hidden = crossing;
+        if (hidden == 0) break;
+      }
+      const QRectF chosenPlace = chosen == nullptr ? within(places.front()) : *chosen;
+      one.label->setPos(chosenPlace.topLeft());
+      one.backdrop->setRect(chosenPlace);
+      placed.push_back(chosenPlace);
     }
   }
 
   void fitUp(qreal height) {
     const qreal line = QFontMetricsF(up_.labelsFont()).height() + 2 * kLabelPadding + 2;
-    Show(up_, PlotTicks(y_, std::clamp(int(height / line), 2, kMostTicks)));
+    Show(up_, y_, PlotTicks(y_, std::clamp(int(height / line), 2, kMostTicks)));
   }
 
   QChart& chart_;
+  QCategoryAxis& rangeAcross_;
   QCategoryAxis* across_;
   PlotAxis x_;
   QCategoryAxis& up_;
   PlotAxis y_;
   QSize fitted_;
+  DotSpan dotsAcross_;
+  DotSpan dotsUp_;
   std::vector<MarkerLabel> labels_;
 };
 
@@ -212,9 +366,7 @@ QCategoryAxis* AxisOf(const PlotAxis& axis) {
   auto* drawn = new QCategoryAxis;
   drawn->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   drawn->setTitleText(Text(axis.title));
-  drawn->setRange(axis.low, axis.high);
-  // A tick at the axis's low end still ends a category of its own.
-  drawn->setStartValue(axis.low - (axis.high - axis.low) * 1e-6);
+  SetRange(*drawn, axis.low, axis.high);
   return drawn;
 }
 
@@ -227,7 +379,8 @@ void SetPlotFonts(QChart& chart, const QFont& font) {
 
 }  // namespace
 
-std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
+std::unique_ptr<QChart> PlotChart(const ChartPlot& model, const QFont& font) {
+  const ChartPlot plot = AsDrawn(model);
   auto chart = std::make_unique<QChart>();
   chart->setProperty(kPlotChart, true);
   chart->setTitle(Text(plot.title));
@@ -311,7 +464,18 @@ std::unique_ptr<QChart> PlotChart(const ChartPlot& plot, const QFont& font) {
     }
   }
   if (drawn.isEmpty()) chart->legend()->hide();
-  auto* fitter = new PlotTickFitter(*chart, tickedAcross ? across : nullptr, plot.x, *up, plot.y);
+  PlotTickFitter::DotSpan dotsAcross, dotsUp;
+  const auto dot = [&](const ChartPoint& at) {
+    dotsAcross.low = std::min(dotsAcross.low, at.x),
+    dotsAcross.high = std::max(dotsAcross.high, at.x);
+    dotsUp.low = std::min(dotsUp.low, at.y), dotsUp.high = std::max(dotsUp.high, at.y);
+  };
+  for (const PlotMarker& marker : plot.markers) dot(marker.at);
+  for (const PlotSeries& series : plot.series) {
+    if (series.kind == PlotSeries::Kind::Scatter) std::ranges::for_each(series.points, dot);
+  }
+  auto* fitter =
+      new PlotTickFitter(*chart, *across, tickedAcross, model.x, *up, model.y, dotsAcross, dotsUp);
   for (QAbstractSeries* series : drawn) {
     if (RoleOf(*series) == Role::Marker)
       fitter->addLabel(*static_cast<QScatterSeries*>(series), series->name());
@@ -327,7 +491,12 @@ bool IsPlotChart(const QChart& chart) {
 void ApplyPlotStyle(QChart& chart, const ChartStyle& style) {
   ApplyFrameStyle(chart, style);
   for (const PlotTickFitter* fitter : FittersOf(chart)) {
-    for (const auto& one : fitter->labels()) one.label->setBrush(style.text);
+    for (const auto& one : fitter->labels()) {
+      one.label->setBrush(style.text);
+      QColor patch = style.background;
+      patch.setAlpha(210);
+      one.backdrop->setBrush(patch);
+    }
   }
   const bool dark = style.background.lightness() < 128;
   const std::array<QColor, 5> colours = {

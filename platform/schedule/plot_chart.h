@@ -2,7 +2,8 @@
 // its lines, dots, bars and stacked bar over two value axes ticked at round
 // values (PlotTicks), its marked points labelled beside them, and a legend
 // of the series' names. The ticks follow the room the plot has in the
-// chart's font, as the schedule charts' do.
+// chart's font, as the schedule charts' do; a logarithmic axis is drawn
+// over the logarithms of its figures, ticked at the powers of ten.
 #pragma once
 
 #include <QFont>

@@ -20,7 +20,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QValueAxis>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +76,13 @@ const ChartCase kCases[] = {
      PlotSeries::Kind::Line,
      true},
     {"ICONV", {{"nominal", "12"}, {"c_y", "12"}}, {}, PlotSeries::Kind::Line, false, true},
+    // Hourly: the periods a year on a logarithmic axis.
+    {"ICONV",
+     {{"nominal", "12"}, {"c_y", "8760"}},
+     {"periods: 12.7496 %"},
+     PlotSeries::Kind::Line,
+     false,
+     true},
     {"PERCENT_CHANGE",
      {{"old", "100"}, {"pct", "10"}, {"periods", "5"}},
      {},
@@ -88,14 +97,21 @@ int PixelsOf(const QImage& picture, const QColor& colour) {
   return count;
 }
 
-// The markers' labels a chart shows on its plot: the names of the series
-// left out of the legend.
-QStringList MarkerLabels(QChart& chart) {
-  QStringList labels;
+// The marked points of a chart: the series left out of the legend.
+std::vector<QScatterSeries*> Markers(QChart& chart) {
+  std::vector<QScatterSeries*> markers;
   for (QAbstractSeries* series : chart.series()) {
     const QList<QLegendMarker*> entries = chart.legend()->markers(series);
-    if (!entries.isEmpty() && !entries.front()->isVisible()) labels << series->name();
+    if (!entries.isEmpty() && !entries.front()->isVisible())
+      markers.push_back(qobject_cast<QScatterSeries*>(series));
   }
+  return markers;
+}
+
+// The markers' labels a chart shows on its plot.
+QStringList MarkerLabels(QChart& chart) {
+  QStringList labels;
+  for (QScatterSeries* marker : Markers(chart)) labels << marker->name();
   return labels;
 }
 
@@ -129,6 +145,19 @@ void ExpectDrawn(const ChartPlot& plot, QChartView& view) {
   onPlot.sort();
   expectedLabels.sort();
   EXPECT_EQ(onPlot, expectedLabels) << "each label inside the plot";
+  for (QScatterSeries* marker : Markers(chart)) {
+    ASSERT_NE(marker, nullptr);
+    const qreal size = marker->markerSize();
+    const QPointF at = chart.mapToPosition(marker->at(0), marker);
+    EXPECT_TRUE(chart.plotArea().contains(QRectF(at - QPointF(size, size) / 2, QSizeF(size, size))))
+        << marker->name().toStdString() << " dot inside the plot of " << chart.plotArea().width()
+        << " x " << chart.plotArea().height();
+  }
+  // A logarithmic axis is drawn over the figures' logarithms; a plot too
+  // small for the room FitPlotAxes keeps widens its axes for the dots.
+  const auto onAxis = [](const PlotAxis& axis, double value) {
+    return axis.logarithmic ? std::log10(value) : value;
+  };
   for (const auto& [alignment, axis] :
        {std::pair{Qt::Horizontal, plot.x}, std::pair{Qt::Vertical, plot.y}}) {
     const QList<QAbstractAxis*> axes = chart.axes(alignment);
@@ -136,8 +165,8 @@ void ExpectDrawn(const ChartPlot& plot, QChartView& view) {
     EXPECT_EQ(axes[0]->titleText().toStdString(), axis.title);
     auto* values = qobject_cast<QValueAxis*>(axes[0]);
     ASSERT_NE(values, nullptr);
-    EXPECT_DOUBLE_EQ(values->min(), axis.low);
-    EXPECT_DOUBLE_EQ(values->max(), axis.high);
+    EXPECT_LE(values->min(), onAxis(axis, axis.low));
+    EXPECT_GE(values->max(), onAxis(axis, axis.high));
   }
   // Each series in the legend under its name; the marked points are not.
   int named = 0;
@@ -217,15 +246,18 @@ TEST(WorksheetChartWindow, TheChartKeyDrawsEachPlotWithItsSeriesMarkersAndAxes) 
 }
 
 // Each worksheet's chart window as a picture, on a light and a dark desktop
-// (scripts/screenshots.sh keeps them).
+// (scripts/screenshots.sh keeps them); a worksheet's second case adds "-2".
 TEST(ScheduleScreenshot, WorksheetCharts) {
+  std::map<std::string, int> seen;
   for (const ChartCase& test : kCases) {
     SCOPED_TRACE(test.form);
-    WithChartWindow(test, [&test](ScheduleWindow& window) {
+    const int count = ++seen[test.form];
+    WithChartWindow(test, [&test, count](ScheduleWindow& window) {
       window.resize(820, 620);
       QApplication::processEvents();
-      const std::string name =
-          "worksheet-" + QString::fromLatin1(test.form).toLower().toStdString();
+      const std::string name = "worksheet-" +
+                               QString::fromLatin1(test.form).toLower().toStdString() +
+                               (count > 1 ? "-" + std::to_string(count) : "");
       SaveTableAndChart(window, (name + "-table.png").c_str(), (name + "-chart.png").c_str());
       window.setPalette(DarkPalette());
       SaveTableAndChart(window, (name + "-table-dark.png").c_str(),
