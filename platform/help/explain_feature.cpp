@@ -53,7 +53,7 @@ class ExplainFeature : public WindowFeature {
       window->addAction(separator);
     }
     QAction* explain = AddWindowCommand(window, QStringLiteral("&Explain"), kExplainKeys,
-                                        [window, &form] { Show(window, form); });
+                                        [window, &host, &form] { Show(window, host, form); });
     explain->setObjectName(QString::fromLatin1(kExplainAction));
     explain->setEnabled(false);
   }
@@ -71,7 +71,7 @@ class ExplainFeature : public WindowFeature {
   }
 
  private:
-  static void Show(QWidget* window, const FormSpec& form) {
+  static void Show(QWidget* window, QtDialogHost& host, const FormSpec& form) {
     const QString text = ExplanationOf(window, form);
     const QString caption = QString::fromUtf8(form.caption.data(), qsizetype(form.caption.size()));
     if (text.isEmpty()) {
@@ -85,6 +85,7 @@ class ExplainFeature : public WindowFeature {
       return;
     }
     ExplainDialog dialog(caption, text, window);
+    AddFeaturesToFormDialog(dialog, host, form);  // F1: the form's page
     dialog.exec();
   }
 };

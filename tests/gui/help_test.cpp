@@ -291,6 +291,32 @@ TEST(Explain, ShowsTheFormulaWithTheNumbersOfThePress) {
       << shown.toStdString();
 }
 
+TEST(Explain, F1InItsWindowOpensThePageOfItsForm) {
+  OpenForm form("ROA_3_2");
+  ShowActive(form.window());
+  form.type("net_profit", "-15");
+  form.type("total_assets", "300");
+  form.click("ok");
+  QPointer<HelpWindow> help;
+  {
+    ModalDriver driver;
+    driver.expect(
+        "the explanation", [](QWidget* w) { return qobject_cast<ExplainDialog*>(w) != nullptr; },
+        [&help](QWidget* dialog) {
+          KeyIn(dialog, Qt::Key_F1);
+          help = HelpShown();
+          ASSERT_FALSE(help.isNull());
+          EXPECT_EQ(help->page(), QString::fromStdString(ManualPageName("ROA_3_2")));
+          EXPECT_EQ(help->parentWidget(), dialog);
+          KeyIn(dialog, Qt::Key_Escape);
+        });
+    KeyIn(form.window(), Qt::Key_F1, Qt::ShiftModifier);
+  }
+  ASSERT_FALSE(help.isNull()) << "closed with the explanation";
+  EXPECT_EQ(help->parentWidget(), form.window());
+  help->close();
+}
+
 TEST(Explain, ANaNSaysWhichGuardOrMessageMadeIt) {
   OpenForm form("ROA_3_2");
   ShowActive(form.window());
