@@ -79,7 +79,8 @@ TEST(KeepRememberedInputs, DamagedFileKeepsWhatCanBeReadAndIsSetAside) {
     SCOPED_TRACE(what);
     const ScratchFolder folder;
     const fs::path file = folder / "inputs.json";
-    const auto damage = [&] {
+    // Structured bindings are named into the lambda: clang 14 captures none.
+    const auto damage = [&, &bytes = bytes] {
       Write(file, bytes.empty() ? tvm : bytes);
       if (bytes.empty()) fs::resize_file(file, kMaxInputsFileBytes + 1);
     };
@@ -185,10 +186,11 @@ TEST(KeepFolder, FullDiskAndReadOnlyFolderFailEveryWriteAndKeepEveryFile) {
     const std::string tapeBefore = Read(tape.path());
     const std::string inputsBefore = Read(folder / "inputs.json");
     {
-      const FaultHookScope failing([&, step, error](FileStep asked, const fs::path&) {
-        const bool appending = asked == FileStep::Append;
-        return asked == step || (appending && appendFails) ? error : 0;
-      });
+      const FaultHookScope failing(
+          [step = step, error = error, appendFails = appendFails](FileStep asked, const fs::path&) {
+            const bool appending = asked == FileStep::Append;
+            return asked == step || (appending && appendFails) ? error : 0;
+          });
       const std::string added = tape.append(SampleEntry("12"));  // and the tape would rotate
       EXPECT_EQ(added.empty(), !appendFails) << added;
       EXPECT_EQ(tape.rotationFault().empty(), appendFails) << tape.rotationFault();

@@ -21,7 +21,7 @@ std::vector<RegisteredFeature>& Registered() {
 
 WindowFeature* RegisterWindowFeature(std::unique_ptr<WindowFeature> feature,
                                      const FormSpec* onlyFor) {
-  return Registered().emplace_back(std::move(feature), onlyFor).feature.get();
+  return Registered().emplace_back(RegisteredFeature{std::move(feature), onlyFor}).feature.get();
 }
 
 void UnregisterWindowFeature(const WindowFeature* feature) {

@@ -19,11 +19,14 @@
 namespace vertora::gui_test {
 namespace {
 
-// What QTabBar gives its style to draw a tab with.
+// What QTabBar gives its style to draw a tab with. The protected member is
+// reached through a pointer to it, named here where access allows, and
+// called on the bar itself (a cast to this class would be a bad downcast).
 struct TabOption : QTabBar {
   static QStyleOptionTab Of(const QTabBar& bar, int index) {
     QStyleOptionTab option;
-    static_cast<const TabOption&>(bar).initStyleOption(&option, index);
+    constexpr auto initStyleOptionOf = &TabOption::initStyleOption;
+    (bar.*initStyleOptionOf)(&option, index);
     return option;
   }
 };
