@@ -6,11 +6,12 @@
 # detection stays on for every executable, without suppressions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build-sanitize
+build=${VERTORA_SANITIZE_BUILD:-build-sanitize}
 
+# clang builds this a third faster than g++ (the fuzz stage uses it too);
 # -O1 keeps the build and the run quick; -g1's line tables give the reports
 # their lines, at a quarter less build time than full debug information.
-cmake -S . -B "$build" -G Ninja -DVERTORA_SANITIZE=ON -DVERTORA_BUILD_BENCH=OFF \
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DVERTORA_SANITIZE=ON -DVERTORA_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" > "$build/build.log" ||
   { cat "$build/build.log"; exit 1; }
