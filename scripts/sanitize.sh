@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VERTORA_SANITIZE_BUILD:-build-sanitize}
 
-# clang builds this a third faster than g++ (the fuzz stage uses it too);
+# clang builds this a third faster than g++ (the fuzz stage uses it too; a
+# folder made before keeps its compiler, as CMake reads CXX only at first);
 # -O1 keeps the build and the run quick; -g1's line tables give the reports
 # their lines, at a quarter less build time than full debug information.
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DVERTORA_SANITIZE=ON -DVERTORA_BUILD_BENCH=OFF \
