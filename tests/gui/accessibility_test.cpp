@@ -229,12 +229,12 @@ TEST(AccessibilityTest, TheExtrasSyntaxDescribesItsFieldAndStandsBesideIt) {
 // screen reader after its label; the others keep what they had.
 TEST(AccessibilityTest, EveryInputSaysWhatFigureItWantsInTheManualsWords) {
   int described = 0;
-  for (const FormSpec* spec : AllForms()) {
-    SCOPED_TRACE(spec->className);
-    const OpenForm form(spec->className);
+  for (const FormSpec* calculator : AllForms()) {
+    SCOPED_TRACE(calculator->className);
+    const OpenForm form(calculator->className);
     const DialogTemplate& dialog = form.dialog->dialogTemplate();
-    const FormHelp* help = HelpOf(*spec);
-    for (const Input* input : DistinctInputs(*spec)) {
+    const FormHelp* help = HelpOf(*calculator);
+    for (const Input* input : DistinctInputs(*calculator)) {
       SCOPED_TRACE(input->name);
       QWidget* field = form.control(input->id);
       ASSERT_NE(field, nullptr);
