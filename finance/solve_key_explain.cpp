@@ -101,22 +101,25 @@ std::u16string ExplainProfitMargin(const DialogHost& host, const FieldMemory& me
   }
   const double cost = v[0], price = v[1];
   const std::string difference = "(" + ShownNumber(price) + " \u2212 " + ShownNumber(cost) + ")";
+  // Margin and markup: the same difference over the price or over the cost.
+  struct Share {
+    const char* name;
+    const char* over;
+    double base;
+    int resultId;
+  };
   std::string lines;
-  if (price != 0) {
-    lines += "margin % = (price \u2212 cost) / price \u00d7 100 = " + difference + " / " +
-             ShownNumber(price) + " \u00d7 100" +
-             Balanced(100 * (price - cost) / price, ResultFormat::FourDecimals,
-                      ReadShownField(host, memory, 1703));
-  } else {
-    lines += "margin % = NaN: " + WhyNoFigure(form, 1703, host, memory) + "\n";
-  }
-  if (cost != 0) {
-    lines += "markup % = (price \u2212 cost) / cost \u00d7 100 = " + difference + " / " +
-             ShownNumber(cost) + " \u00d7 100" +
-             Balanced(100 * (price - cost) / cost, ResultFormat::FourDecimals,
-                      ReadShownField(host, memory, 1704));
-  } else {
-    lines += "markup % = NaN: " + WhyNoFigure(form, 1704, host, memory) + "\n";
+  for (const Share& share :
+       {Share{"margin", "price", price, 1703}, Share{"markup", "cost", cost, 1704}}) {
+    if (share.base != 0) {
+      lines += std::string(share.name) + " % = (price \u2212 cost) / " + share.over +
+               " \u00d7 100 = " + difference + " / " + ShownNumber(share.base) + " \u00d7 100" +
+               Balanced(100 * (price - cost) / share.base, ResultFormat::FourDecimals,
+                        ReadShownField(host, memory, share.resultId));
+    } else {
+      lines += std::string(share.name) +
+               " % = NaN: " + WhyNoFigure(form, share.resultId, host, memory) + "\n";
+    }
   }
   return U16(lines);
 }
